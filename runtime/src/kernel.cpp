@@ -1,0 +1,355 @@
+#include "kernel.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "messages.hpp"
+#include "report.hpp"
+
+namespace sim {
+
+Kernel g_kernel;
+
+// ---- Elaboration ---------------------------------------------------------
+
+namespace {
+
+// For each resolution function, its result for a single driver holding each
+// byte value; a signal with one driver then resolves by a table lookup that
+// gives exactly what the function gives.
+const uint8_t *single_driver_table(__sim_resolver resolver, void *instance) {
+  static std::map<std::pair<__sim_resolver, void *>, uint8_t[256]> tables;
+  auto [it, added] = tables.try_emplace({resolver, instance});
+  if (added) {
+    for (int v = 0; v < 256; ++v) {
+      uint8_t in = static_cast<uint8_t>(v), out = 0;
+      resolver(instance, &out, &in, 1);
+      it->second[v] = out;
+    }
+  }
+  return it->second;
+}
+
+}  // namespace
+
+void Kernel::announce_signal(const __sim_rti_object *rti, void *record) {
+  pending_rti_ = rti;
+  pending_record_ = record;
+  pending_element_ = 0;
+}
+
+Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, void *instance) {
+  auto *s = new Signal();
+  s->value = value;
+  s->wide = wide;
+  s->resolver = resolver;
+  s->resolver_instance = instance;
+  if (resolver && !wide) s->single_driver = single_driver_table(resolver, instance);
+  if (wide) s->driving_value.i32 = *static_cast<int32_t *>(value);
+  else s->driving_value.e8 = *static_cast<uint8_t *>(value);
+  s->last_value = s->driving_value;
+  s->rti = pending_rti_;
+  s->record = pending_record_;
+  s->element = pending_element_++;
+  switch (options.activity) {
+    case Activity::All: s->has_active = 1; break;
+    case Activity::Min: s->has_active = pending_rti_ && pending_rti_->has_active; break;
+    case Activity::None: s->has_active = 0; break;
+  }
+  s->id = static_cast<uint32_t>(signals_.size());
+  signals_.push_back(s);
+  return s;
+}
+
+Process *Kernel::register_process(void *record, __sim_process_fn fn, const __sim_rti_process *rti, void *data,
+                                  bool sensitized) {
+  auto *p = new Process();
+  p->record = record;
+  p->routine = fn;
+  p->rti = rti;
+  p->data = data;
+  p->sensitized = sensitized;
+  p->id = static_cast<uint32_t>(processes_.size());
+  processes_.push_back(p);
+  return p;
+}
+
+void Kernel::add_sensitivity(Process *p, Signal *s) {
+  if (std::find(s->sensitive.begin(), s->sensitive.end(), p) == s->sensitive.end()) s->sensitive.push_back(p);
+}
+
+Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
+  if (!s->drivers.empty() && !s->resolver) fatal(msg::kUnresolvedSources);
+  auto *d = new Driver();
+  d->signal = s;
+  d->owner = p;
+  d->slot = slot;
+  if (!slot) {  // ordinary driver: starts at the signal's current value
+    d->slot = &d->value;
+    if (s->wide) d->value.i32 = *static_cast<int32_t *>(s->value);
+    else d->value.e8 = *static_cast<uint8_t *>(s->value);
+    d->waveform.reserve(4);
+    p->drivers.push_back(d);
+  }
+  s->drivers.push_back(d);
+  return d;
+}
+
+// ---- Scheduling ------------------------------------------------------------
+
+Time Kernel::at(Time delay) const {
+  if (delay < 0) fatal(msg::kNegativeDelay);
+  if (delay > kTimeMax - now_) {
+    char text[160];
+    std::snprintf(text, sizeof text, msg::kTimeOverflow, format_time(delay).c_str(), format_time(now_).c_str());
+    fatal(text);
+  }
+  return now_ + delay;
+}
+
+void Kernel::push_timed(Time t, void *target, uint32_t gen, bool is_process) {
+  heap_.push_back(Timed{t, seq_++, target, gen, is_process});
+  std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+void Kernel::schedule(Process *p) {
+  if (p->run_cycle == cycle_ + 1) return;  // already queued for the coming run phase
+  p->run_cycle = cycle_ + 1;
+  runnable_.push_back(p);
+}
+
+void Kernel::mark_active(Signal *s) {
+  if (s->active_cycle == cycle_ + 1) return;
+  s->active_cycle = cycle_ + 1;
+  active_.push_back(s);
+}
+
+void Kernel::direct_assign(Signal *s) { mark_active(s); }
+
+void Kernel::inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
+  Driver *d = nullptr;
+  for (Driver *x : p->drivers)
+    if (x->signal == s) d = x;
+  if (!d) fatal(msg::kNoDriver);
+  Time t = at(after);
+  if (!s->wide) v.i32 = v.e8;  // narrow values are kept as whole words
+  if (reject > after) reject = after;
+  if (reject < 0) reject = 0;
+  auto &w = d->waveform;
+  // Transactions at or after the new one go; so do those inside the
+  // rejection window, except the run of equal values just before it.
+  while (!w.empty() && w.back().time >= t) w.pop_back();
+  Time window = t - reject;
+  size_t keep = w.size();
+  while (keep > 0 && w[keep - 1].time >= window && w[keep - 1].value.i32 == v.i32) --keep;
+  size_t first_in_window = keep;
+  while (first_in_window > 0 && w[first_in_window - 1].time >= window) --first_in_window;
+  w.erase(w.begin() + static_cast<long>(first_in_window), w.begin() + static_cast<long>(keep));
+  w.push_back(Transaction{t, v});
+  if (t == now_) delta_drivers_.push_back(d);
+  else push_timed(t, d, 0, false);
+}
+
+void Kernel::wait_for(Process *p, Time t) {
+  wait_close(p);
+  Time when = at(t);
+  p->deadline_only = true;
+  p->has_deadline = true;
+  p->deadline = when;
+  if (when == now_) delta_wakeups_.push_back(p);
+  else push_timed(when, p, p->wait_gen, true);
+}
+
+void Kernel::wait_set_timeout(Process *p, Time t) {
+  Time when = at(t);
+  p->has_deadline = true;
+  p->deadline = when;
+  if (when == now_) delta_wakeups_.push_back(p);
+  else push_timed(when, p, p->wait_gen, true);
+}
+
+void Kernel::wait_add_signal(Process *p, Signal *s) {
+  if (std::find(p->wait_signals.begin(), p->wait_signals.end(), s) != p->wait_signals.end()) return;
+  p->wait_signals.push_back(s);
+  s->waiters.push_back(p);
+}
+
+void Kernel::wait_close(Process *p) {
+  for (Signal *s : p->wait_signals) {
+    auto &w = s->waiters;
+    auto it = std::find(w.begin(), w.end(), p);
+    if (it != w.end()) {
+      *it = w.back();
+      w.pop_back();
+    }
+  }
+  p->wait_signals.clear();
+  ++p->wait_gen;
+  p->has_deadline = false;
+  p->deadline_only = false;
+  p->timed_out = false;
+}
+
+void Kernel::wait_exit(Process *p) {
+  wait_close(p);
+  p->ended = true;
+}
+
+// ---- The simulation cycle ----------------------------------------------------
+
+void Kernel::apply_due_transactions(Driver *d) {
+  auto &w = d->waveform;
+  size_t n = 0;
+  while (n < w.size() && w[n].time <= now_) ++n;
+  if (n == 0) return;  // removed by a later assignment: a dead entry
+  d->value = w[n - 1].value;
+  w.erase(w.begin(), w.begin() + static_cast<long>(n));
+  mark_active(d->signal);
+}
+
+// Computes the signal's new driving value from its drivers and commits it;
+// a change is an event, which wakes the processes listening to the signal.
+void Kernel::update(Signal *s) {
+  __sim_value v{};
+  const size_t n = s->drivers.size();
+  if (n == 0) return;
+  if (s->wide) {
+    if (n == 1 || !s->resolver) {
+      v.i32 = *static_cast<const int32_t *>(s->drivers[0]->slot);
+    } else {
+      std::vector<int32_t> vals(n);
+      for (size_t i = 0; i < n; ++i) vals[i] = *static_cast<const int32_t *>(s->drivers[i]->slot);
+      s->resolver(s->resolver_instance, &v.i32, vals.data(), static_cast<uint32_t>(n));
+    }
+    s->driving_value.i32 = v.i32;
+    int32_t *cur = static_cast<int32_t *>(s->value);
+    if (*cur == v.i32) return;
+    s->last_value.i32 = *cur;
+    *cur = v.i32;
+  } else {
+    if (n == 1) {
+      uint8_t raw = *static_cast<const uint8_t *>(s->drivers[0]->slot);
+      v.e8 = s->single_driver ? s->single_driver[raw] : raw;
+    } else {
+      resolve_scratch_.resize(n);
+      for (size_t i = 0; i < n; ++i) resolve_scratch_[i] = *static_cast<const uint8_t *>(s->drivers[i]->slot);
+      s->resolver(s->resolver_instance, &v.e8, resolve_scratch_.data(), static_cast<uint32_t>(n));
+    }
+    s->driving_value.e8 = v.e8;
+    uint8_t *cur = static_cast<uint8_t *>(s->value);
+    if (*cur == v.e8) return;
+    s->last_value.e8 = *cur;
+    *cur = v.e8;
+  }
+  s->event_cycle = cycle_;
+  s->last_event_time = now_;
+  if (!observers_.empty() && s->step_changed != step_) {
+    s->step_changed = step_;
+    changed_.push_back(s);
+  }
+  for (Process *p : s->sensitive) schedule(p);
+  for (Process *p : s->waiters) schedule(p);
+}
+
+void Kernel::run_process(Process *p) {
+  current_ = p;
+  ++process_runs;
+  p->routine(p->record);
+}
+
+void Kernel::end_time_step() {
+  if (observers_.empty()) return;
+  for (StepObserver *o : observers_) o->end_of_step(now_, changed_);
+  changed_.clear();
+}
+
+Ending Kernel::run() {
+  // Initialisation: every process once, in registration order.
+  for (Process *p : processes_) run_process(p);
+  current_ = nullptr;
+  step_ = 1;
+  time_steps = 1;
+
+  std::vector<Signal *> updating;
+  std::vector<Process *> running;
+  updating.reserve(signals_.size());
+  running.reserve(processes_.size());
+  for (;;) {
+    // Next delta at the same time, or advance time to the earliest pending
+    // transaction or deadline.
+    if (!active_.empty() || !delta_drivers_.empty() || !delta_wakeups_.empty()) {
+      if (++delta_ > options.stop_delta) {
+        end_time_step();
+        char text[160];
+        std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
+        print_info(text);
+        return Ending::DeltaLimit;
+      }
+    } else {
+      if (heap_.empty()) {
+        end_time_step();
+        return Ending::NoEvents;
+      }
+      Time next = heap_.front().time;
+      if (next > options.stop_time) {
+        end_time_step();
+        if (options.stop_time > now_) now_ = options.stop_time;
+        print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
+        return Ending::StopTime;
+      }
+      end_time_step();
+      now_ = next;
+      delta_ = 0;
+      ++step_;
+      ++time_steps;
+    }
+
+    // Transactions and deadlines due now.
+    for (Driver *d : delta_drivers_) apply_due_transactions(d);
+    delta_drivers_.clear();
+    if (delta_ == 0) {
+      while (!heap_.empty() && heap_.front().time == now_) {
+        Timed e = heap_.front();
+        std::pop_heap(heap_.begin(), heap_.end(), Later{});
+        heap_.pop_back();
+        if (!e.is_process) {
+          apply_due_transactions(static_cast<Driver *>(e.target));
+          continue;
+        }
+        auto *p = static_cast<Process *>(e.target);
+        if (e.gen == p->wait_gen && p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+      }
+    }
+    for (Process *p : delta_wakeups_)
+      if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+    delta_wakeups_.clear();
+
+    ++cycle_;
+
+    // Update the active signals; events wake their processes.
+    updating.swap(active_);
+    for (Signal *s : updating) update(s);
+    updating.clear();
+
+    // Then the deadlines: a deadline wins over an event of the same cycle.
+    for (Process *p : due_) {
+      if (p->deadline_only) wait_close(p);
+      else p->timed_out = true;
+      schedule(p);
+    }
+    due_.clear();
+
+    // Run the resumed processes, each until it suspends.
+    running.swap(runnable_);
+    for (Process *p : running) {
+      if (p->ended) continue;
+      run_process(p);
+    }
+    running.clear();
+    current_ = nullptr;
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,111 @@
+#include "options.hpp"
+
+#include <charconv>
+
+namespace sim {
+
+namespace {
+
+// "--name=value": the value, or nothing when arg is not that option.
+bool take_value(std::string_view arg, std::string_view name, std::string_view &value) {
+  if (arg.size() < name.size() + 1 || arg.substr(0, name.size()) != name || arg[name.size()] != '=')
+    return false;
+  value = arg.substr(name.size() + 1);
+  return true;
+}
+
+std::string bad_value(std::string_view option, std::string_view value, std::string_view expected) {
+  return "invalid value '" + std::string(value) + "' for " + std::string(option) + ": expected " +
+         std::string(expected);
+}
+
+}  // namespace
+
+ParseResult parse_options(const std::vector<std::string_view> &args) {
+  ParseResult r;
+  Options &o = r.options;
+  for (std::string_view arg : args) {
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (take_value(arg, "--stop-time", v)) {
+      auto t = parse_time(v);
+      if (!t) {
+        r.error = bad_value("--stop-time", v,
+                            "a whole number of fs, ps, ns, us, ms, sec, min or hr (such as 10200us), "
+                            "not beyond the largest time");
+        return r;
+      }
+      o.stop_time = *t;
+    } else if (take_value(arg, "--stop-delta", v)) {
+      uint32_t n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 || n > INT32_MAX) {
+        r.error = bad_value("--stop-delta", v, "a whole number from 1 to 2147483647");
+        return r;
+      }
+      o.stop_delta = n;
+    } else if (take_value(arg, "--assert-level", v)) {
+      static constexpr std::pair<std::string_view, AssertLevel> levels[] = {
+          {"note", AssertLevel::Note},   {"warning", AssertLevel::Warning}, {"error", AssertLevel::Error},
+          {"failure", AssertLevel::Failure}, {"none", AssertLevel::None}};
+      bool found = false;
+      for (auto &[name, level] : levels)
+        if (v == name) o.assert_level = level, found = true;
+      if (!found) {
+        r.error = bad_value("--assert-level", v, "note, warning, error, failure or none");
+        return r;
+      }
+    } else if (take_value(arg, "--ieee-asserts", v)) {
+      if (v == "enable") o.ieee_asserts = true;
+      else if (v == "disable") o.ieee_asserts = false;
+      else {
+        r.error = bad_value("--ieee-asserts", v, "enable or disable");
+        return r;
+      }
+    } else if (take_value(arg, "--activity", v)) {
+      if (v == "none") o.activity = Activity::None;
+      else if (v == "min") o.activity = Activity::Min;
+      else if (v == "all") o.activity = Activity::All;
+      else {
+        r.error = bad_value("--activity", v, "none, min or all");
+        return r;
+      }
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
+      std::string_view spec = arg.substr(2);
+      size_t eq = spec.find('=');
+      if (eq == std::string_view::npos || eq == 0) {
+        r.error = "invalid generic override '" + std::string(arg) + "': expected -gNAME=VALUE";
+        return r;
+      }
+      o.generics.emplace_back(std::string(spec.substr(0, eq)), std::string(spec.substr(eq + 1)));
+    } else {
+      r.error = "unknown option '" + std::string(arg) + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+std::string help_text(std::string_view prog) {
+  std::string p(prog);
+  return "Usage: " + p + " [OPTION]...\n"
+         "Simulates the design and its test bench.\n"
+         "\n"
+         "Options:\n"
+         "  --stop-time=TIME      end the run at TIME: a whole number with a unit\n"
+         "                        (fs, ps, ns, us, ms, sec, min, hr), as 10200us\n"
+         "  --stop-delta=N        end the run after N delta cycles at one time (default 5000)\n"
+         "  --assert-level=LEVEL  stop at an assertion of LEVEL or above: note, warning,\n"
+         "                        error, failure (default) or none\n"
+         "  --ieee-asserts=MODE   enable (default) or disable the standard packages' assertions\n"
+         "  --activity=LEVEL      track signal activity: none, min (default) or all\n"
+         "  -gNAME=VALUE          override the generic NAME of the top unit\n"
+         "  --help                print this text and exit\n"
+         "\n"
+         "A repeated option takes its last value.\n"
+         "Exit status: 0 at the stop time, the delta-cycle limit or the end of events;\n"
+         "1 after a stopping assertion, a run-time error or a bad command line.\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,97 @@
+#include "report.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hierarchy.hpp"
+#include "kernel.hpp"
+#include "messages.hpp"
+
+namespace sim {
+
+namespace {
+
+std::string g_program = "sim";
+Phase g_phase = Phase::Startup;
+
+void put(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+}  // namespace
+
+void set_program_name(const char *argv0) {
+  if (!argv0 || !*argv0) return;
+  const char *slash = std::strrchr(argv0, '/');
+  g_program = slash ? slash + 1 : argv0;
+}
+
+const std::string &program_name() { return g_program; }
+void set_phase(Phase p) { g_phase = p; }
+Phase phase() { return g_phase; }
+
+void print_report(const __sim_location *loc, int severity, const char *msg, size_t len) {
+  char head[160];
+  char when[32];
+  format_time(kernel().now(), when);
+  if (severity < 0 || severity > 3) severity = 3;
+  int n = std::snprintf(head, sizeof head, "%s:%d:%d:@%s:(%s %s): ", loc && loc->file ? loc->file : "?",
+                        loc ? loc->line : 0, loc ? loc->col : 0, when, msg::kAssertion, msg::kSeverity[severity]);
+  std::fwrite(head, 1, static_cast<size_t>(n), stdout);
+  std::fwrite(msg, 1, len, stdout);
+  std::fputc('\n', stdout);
+}
+
+void print_info(std::string_view text) {
+  put(g_program);
+  put(msg::kInfoTag);
+  put(text);
+  put("\n");
+}
+
+void fatal(std::string_view text, bool with_process) {
+  put(g_program);
+  put(msg::kErrorTag);
+  put(text);
+  put("\n");
+  if (g_phase == Phase::Elaboration) {
+    put(msg::kElaborationFailed);
+    put("\n");
+    finish(1);
+  }
+  Process *p = kernel().current();
+  if (with_process && p && g_phase == Phase::Simulation) {
+    put(msg::kInProcess);
+    put(process_path(*p));
+    put("\n");
+    char when[32];
+    format_time(kernel().now(), when);
+    char line[96];
+    std::snprintf(line, sizeof line, "  at @%s, delta cycle %u\n", when, kernel().delta());
+    put(line);
+    for (const std::string &l : process_backtrace(*p)) {
+      put(l);
+      put("\n");
+    }
+  }
+  put(msg::kSimulationFailed);
+  put("\n");
+  finish(1);
+}
+
+void finish(int status) {
+  static bool finishing = false;
+  if (!finishing) {
+    finishing = true;
+    for (StepObserver *o : kernel().observers()) {
+      if (!o->finish(kernel().now()) && status == 0) status = 1;
+    }
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s%s%s\n", g_program.c_str(), msg::kErrorTag, msg::kStdoutWrite);
+    if (status == 0) status = 1;
+  }
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+}  // namespace sim

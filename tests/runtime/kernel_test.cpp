@@ -1,0 +1,322 @@
+// The simulation cycle's rules, on small designs built directly through the
+// runtime's interface.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hierarchy.hpp"
+#include "ieee/packages.h"
+#include "kernel.hpp"
+
+using namespace sim;
+
+namespace {
+
+// A tiny test design: processes are C++ closures; every object lives in the
+// fixture, which stands in for an instance record.
+const __sim_rti_library work = {SIM_RTI_LIBRARY, "work"};
+const __sim_rti_block unit = {SIM_RTI_ENTITY, "t", 1, 1, "t.vhdl", reinterpret_cast<const __sim_rti *>(&work), 0, nullptr};
+const __sim_rti_block body = {SIM_RTI_ARCHITECTURE, "a", 2, 1, "t.vhdl", reinterpret_cast<const __sim_rti *>(&unit), 0, nullptr};
+const __sim_rti_process proc_rti = {SIM_RTI_PROCESS, "P0", 3, 1, &body, 0};
+
+struct Proc {
+  std::function<void(Proc &)> body;
+  int state = 0;
+};
+
+void trampoline(void *record) {
+  auto *p = *static_cast<Proc **>(static_cast<void *>(static_cast<char *>(record) + sizeof(__sim_instance_head)));
+  p->body(*p);
+}
+
+struct Record {
+  __sim_instance_head head{&body, nullptr};
+  Proc *proc = nullptr;
+};
+
+class Cycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel().reset();
+    reset_top();
+    kernel().options.stop_time = 1000_ns;
+  }
+
+  __sim_signal *logic(uint8_t init) {
+    values_.push_back(std::make_unique<uint8_t>(init));
+    return __sim_create_signal_e8(values_.back().get(), ieee__std_logic_1164__resolved_RESOLV, nullptr);
+  }
+  static uint8_t value(__sim_signal *s) { return *static_cast<uint8_t *>(static_cast<Signal *>(s)->value); }
+
+  // Registers a process; setup runs right after, for its drivers and sensitivity.
+  Proc &process(bool sensitized, std::function<void(Proc &)> fn) {
+    procs_.push_back(std::make_unique<Proc>());
+    records_.push_back(std::make_unique<Record>());
+    Proc &p = *procs_.back();
+    p.body = std::move(fn);
+    records_.back()->proc = &p;
+    if (sensitized) __sim_sensitized_process_register(records_.back().get(), trampoline, &proc_rti, nullptr);
+    else __sim_process_register(records_.back().get(), trampoline, &proc_rti, nullptr);
+    return p;
+  }
+
+  // A direct driver byte owned by the test; assign() follows the designs' idiom.
+  uint8_t *direct_driver(__sim_signal *s) {
+    slots_.push_back(std::make_unique<uint8_t>(value(s)));
+    __sim_signal_add_direct_driver(s, slots_.back().get());
+    return slots_.back().get();
+  }
+  static void assign(__sim_signal *s, uint8_t *slot, uint8_t v) {
+    *slot = v;
+    if (s->has_active || s->driving_value.e8 != v) __sim_signal_direct_assign(s);
+  }
+
+  // Records each event of s as (time, value).
+  std::vector<std::pair<Time, uint8_t>> &monitor(__sim_signal *s) {
+    logs_.push_back(std::make_unique<std::vector<std::pair<Time, uint8_t>>>());
+    auto *log = logs_.back().get();
+    process(true, [=](Proc &p) {
+      if (p.state++ > 0) log->emplace_back(kernel().now(), value(s));  // not at initialisation
+    });
+    __sim_process_add_sensitivity(s);
+    return *log;
+  }
+
+  std::vector<std::unique_ptr<uint8_t>> values_, slots_;
+  std::vector<std::unique_ptr<Proc>> procs_;
+  std::vector<std::unique_ptr<Record>> records_;
+  std::vector<std::unique_ptr<std::vector<std::pair<Time, uint8_t>>>> logs_;
+};
+
+struct Resumption {
+  Time at;
+  uint32_t delta;
+  bool timed_out;
+};
+
+TEST_F(Cycle, DeadlineInTheCycleOfAnEdgeCountsAsTimedOut) {
+  __sim_signal *clk = logic(SIM_0);
+  process(true, [=](Proc &p) {
+    if (p.state++ == 0) __sim_signal_start_assign_e8(clk, 10_ns, SIM_1, 10_ns);
+  });
+  __sim_process_add_driver(clk);
+  std::vector<Resumption> seen;
+  bool edge_seen_then = false;
+  process(false, [&, clk](Proc &p) {
+    if (p.state == 0) {
+      __sim_process_wait_set_timeout(10_ns, "t.vhdl", 9);
+      __sim_process_wait_add_sensitivity(clk);
+      __sim_process_wait_suspend();
+      p.state = 1;
+      return;
+    }
+    bool t = __sim_process_wait_timed_out();
+    seen.push_back({kernel().now(), kernel().delta(), t});
+    edge_seen_then = ieee__std_logic_1164__rising_edge(value(clk), clk);
+    __sim_process_wait_close();
+    __sim_process_wait_exit();
+  });
+  kernel().run();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].at, 10_ns);
+  EXPECT_EQ(seen[0].delta, 0u);
+  EXPECT_TRUE(seen[0].timed_out);
+  EXPECT_TRUE(edge_seen_then);  // the edge is there, but the deadline won
+}
+
+TEST_F(Cycle, EdgeInALaterDeltaOfTheDeadlineStepComesAfterTheWait) {
+  __sim_signal *s = logic(SIM_0);
+  uint8_t *drv = nullptr;
+  process(false, [&, s](Proc &p) {
+    if (p.state++ == 0) __sim_process_wait_timeout(10_ns, "t.vhdl", 5);
+    else {
+      assign(s, drv, SIM_1);  // changes s in delta 1 of 10 ns
+      __sim_process_wait_exit();
+    }
+  });
+  drv = direct_driver(s);
+  std::vector<Resumption> seen;
+  process(false, [&, s](Proc &p) {
+    if (p.state == 0) {
+      __sim_process_wait_set_timeout(10_ns, "t.vhdl", 9);
+      __sim_process_wait_add_sensitivity(s);
+      __sim_process_wait_suspend();
+      p.state = 1;
+      return;
+    }
+    seen.push_back({kernel().now(), kernel().delta(), __sim_process_wait_timed_out() != 0});
+    __sim_process_wait_close();
+    if (seen.size() == 3) return __sim_process_wait_exit();
+    __sim_process_wait_set_timeout(100_ns, "t.vhdl", 9);
+    __sim_process_wait_add_sensitivity(s);
+    __sim_process_wait_suspend();
+    p.state = 1;
+  });
+  kernel().run();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].at, 10_ns);
+  EXPECT_EQ(seen[0].delta, 0u);
+  EXPECT_TRUE(seen[0].timed_out);
+  EXPECT_EQ(seen[1].at, 10_ns);  // the second wait sees the late edge
+  EXPECT_EQ(seen[1].delta, 1u);
+  EXPECT_FALSE(seen[1].timed_out);
+  EXPECT_EQ(seen[2].at, 110_ns);
+  EXPECT_TRUE(seen[2].timed_out);
+}
+
+TEST_F(Cycle, FalseConditionKeepsWaitingWithTheSameDeadline) {
+  __sim_signal *clk = logic(SIM_0);
+  process(true, [=](Proc &p) {
+    if (p.state++ == 0) {
+      __sim_signal_start_assign_e8(clk, 0, SIM_1, 3_ns);
+      __sim_signal_start_assign_e8(clk, 0, SIM_0, 6_ns);
+    }
+  });
+  __sim_process_add_driver(clk);
+  std::vector<Resumption> seen;
+  process(false, [&, clk](Proc &p) {
+    if (p.state == 0) {
+      __sim_process_wait_set_timeout(5_ns, "t.vhdl", 9);
+      __sim_process_wait_add_sensitivity(clk);
+      __sim_process_wait_suspend();
+      p.state = 1;
+      return;
+    }
+    bool t = __sim_process_wait_timed_out();
+    seen.push_back({kernel().now(), kernel().delta(), t});
+    if (!t && !ieee__std_logic_1164__falling_edge(value(clk), clk)) return;  // still waiting
+    __sim_process_wait_close();
+    __sim_process_wait_exit();
+  });
+  kernel().run();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].at, 3_ns);  // rising edge: condition false
+  EXPECT_FALSE(seen[0].timed_out);
+  EXPECT_EQ(seen[1].at, 5_ns);  // the deadline did not move
+  EXPECT_TRUE(seen[1].timed_out);
+}
+
+TEST_F(Cycle, UnchangedDirectAssignmentMakesNoTransactionUnlessActivityIsAsked) {
+  for (Activity level : {Activity::Min, Activity::All}) {
+    kernel().reset();
+    kernel().options.stop_time = 1000_ns;
+    kernel().options.activity = level;
+    __sim_signal *s = logic(SIM_0);
+    uint8_t *drv = nullptr;
+    process(true, [&, s](Proc &) { assign(s, drv, SIM_0); });
+    drv = direct_driver(s);
+    auto &events = monitor(s);
+    EXPECT_EQ(kernel().run(), Ending::NoEvents);
+    EXPECT_TRUE(events.empty());
+    // With activity asked for, the assignment is a transaction: one cycle.
+    EXPECT_EQ(kernel().cycle(), level == Activity::All ? 1u : 0u);
+  }
+}
+
+TEST_F(Cycle, LastDirectAssignmentOfARunWins) {
+  __sim_signal *s = logic(SIM_0);
+  uint8_t *drv = nullptr;
+  process(true, [&, s](Proc &) {
+    assign(s, drv, SIM_1);
+    assign(s, drv, SIM_0);  // back to the driving value: still active, no event
+  });
+  drv = direct_driver(s);
+  auto &events = monitor(s);
+  kernel().run();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(value(s), SIM_0);
+}
+
+// Inertial assignment: the second assignment's rejection window decides
+// whether the first, earlier transaction survives.
+TEST_F(Cycle, InertialRejection) {
+  struct Case {
+    const char *what;
+    uint8_t first;
+    Time first_after;
+    uint8_t second;
+    Time second_after, second_reject;
+    std::vector<std::pair<Time, uint8_t>> events;
+  };
+  const Case cases[] = {
+      {"pulse inside the window is rejected", SIM_1, 10_ns, SIM_0, 15_ns, 15_ns, {}},
+      {"pulse before the window survives", SIM_1, 10_ns, SIM_0, 15_ns, 2_ns, {{10_ns, SIM_1}, {15_ns, SIM_0}}},
+      {"equal value just before is kept", SIM_1, 10_ns, SIM_1, 15_ns, 15_ns, {{10_ns, SIM_1}}},
+      {"later transaction is replaced", SIM_1, 20_ns, SIM_0, 15_ns, 0, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kernel().reset();
+    kernel().options.stop_time = 1000_ns;
+    __sim_signal *s = logic(SIM_0);
+    process(true, [=](Proc &p) {
+      if (p.state++) return;
+      __sim_signal_start_assign_e8(s, c.first_after, c.first, c.first_after);
+      __sim_signal_start_assign_e8(s, c.second_reject, c.second, c.second_after);
+    });
+    __sim_process_add_driver(s);
+    auto &events = monitor(s);
+    kernel().run();
+    EXPECT_EQ(events, c.events);
+  }
+}
+
+TEST_F(Cycle, SeveralDriversResolve) {
+  struct Case {
+    uint8_t a, b, expected;
+  };
+  for (Case c : {Case{SIM_0, SIM_1, SIM_X}, Case{SIM_Z, SIM_1, SIM_1}, Case{SIM_L, SIM_H, SIM_W}}) {
+    kernel().reset();
+    __sim_signal *s = logic(SIM_U);
+    uint8_t *da = nullptr, *db = nullptr;
+    process(true, [&, s, c](Proc &) { assign(s, da, c.a); });
+    da = direct_driver(s);
+    process(true, [&, s, c](Proc &) { assign(s, db, c.b); });
+    db = direct_driver(s);
+    kernel().run();
+    EXPECT_EQ(value(s), c.expected);
+  }
+}
+
+TEST_F(Cycle, ZeroDelayLoopStopsAtTheDeltaLimit) {
+  kernel().options.stop_delta = 50;
+  __sim_signal *s = logic(SIM_0);
+  uint8_t *drv = nullptr;
+  process(true, [&, s](Proc &) { assign(s, drv, ieee__std_logic_1164__notO1(value(s))); });
+  drv = direct_driver(s);
+  __sim_process_add_sensitivity(s);
+  EXPECT_EQ(kernel().run(), Ending::DeltaLimit);
+  EXPECT_EQ(kernel().now(), 0);
+  EXPECT_EQ(kernel().delta(), 51u);
+}
+
+TEST_F(Cycle, StopTimeIncludesEventsAtThatTime) {
+  kernel().options.stop_time = 20_ns;
+  __sim_signal *clk = logic(SIM_0);
+  process(true, [=](Proc &) {
+    __sim_signal_start_assign_e8(clk, 5_ns, ieee__std_logic_1164__notO1(value(clk)), 5_ns);
+  });
+  __sim_process_add_driver(clk);
+  __sim_process_add_sensitivity(clk);
+  auto &events = monitor(clk);
+  EXPECT_EQ(kernel().run(), Ending::StopTime);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.back().first, 20_ns);
+}
+
+TEST_F(Cycle, WaitBeyondTheLargestTimeIsFatal) {
+  EXPECT_EXIT(
+      {
+        process(false, [](Proc &p) {
+          if (p.state++ == 0) __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
+          else __sim_process_wait_timeout(kTimeMax, "t.vhdl", 6);
+        });
+        kernel().run();
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Time notation and the command line, as tables of cases.
+#include <gtest/gtest.h>
+
+#include "options.hpp"
+#include "time.hpp"
+
+using namespace sim;
+
+TEST(TimeNotation, CoarsestWholeUnit) {
+  const std::pair<Time, const char *> cases[] = {
+      {0, "0ms"},
+      {1, "1fs"},
+      {1500, "1500fs"},
+      {2_ns, "2ns"},
+      {58_us, "58us"},
+      {10199500_ns, "10199500ns"},
+      {5915500_ns, "5915500ns"},
+      {251500_ns, "251500ns"},
+      {10_ms, "10ms"},
+      {3000_ms, "3000ms"},  // no unit above ms
+      {-5_ns, "-5ns"},
+      {kTimeMax, "9223372036854775807fs"},
+  };
+  for (auto [t, text] : cases) EXPECT_EQ(format_time(t), text) << t;
+}
+
+TEST(TimeNotation, Parse) {
+  const std::pair<const char *, std::optional<Time>> cases[] = {
+      {"10200us", 10200_us},
+      {"1851ns", 1851_ns},
+      {"0fs", 0},
+      {"7ps", 7_ps},
+      {"2ms", 2_ms},
+      {"1sec", 1000_ms},
+      {"2min", 120000_ms},
+      {"1hr", 3600000_ms},
+      {"9223372036854775807fs", kTimeMax},
+      {"9223372036854775808fs", std::nullopt},  // beyond the largest time
+      {"2562048hr", std::nullopt},              // overflows once scaled
+      {"10", std::nullopt},                     // no unit
+      {"us", std::nullopt},                     // no number
+      {"-5ns", std::nullopt},
+      {"5 ns", std::nullopt},
+      {"5ns ", std::nullopt},
+      {"5NS", std::nullopt},
+      {"5xs", std::nullopt},
+      {"1.5us", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (auto [text, t] : cases) EXPECT_EQ(parse_time(text), t) << text;
+}
+
+TEST(CommandLine, ValidOptions) {
+  ParseResult r = parse_options({"--stop-time=1ms", "--stop-delta=10", "--assert-level=warning",
+                                 "--ieee-asserts=disable", "--activity=all", "--stop-time=2ms"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.stop_time, 2_ms);  // the last one wins
+  EXPECT_EQ(r.options.stop_delta, 10u);
+  EXPECT_EQ(r.options.assert_level, AssertLevel::Warning);
+  EXPECT_FALSE(r.options.ieee_asserts);
+  EXPECT_EQ(r.options.activity, Activity::All);
+
+  Options d = parse_options({}).options;
+  EXPECT_EQ(d.stop_time, kTimeMax);
+  EXPECT_EQ(d.stop_delta, 5000u);
+  EXPECT_EQ(d.assert_level, AssertLevel::Failure);
+  EXPECT_TRUE(d.ieee_asserts);
+  EXPECT_EQ(d.activity, Activity::Min);
+
+  r = parse_options({"-gwidth=4", "-gname=a=b"});
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.options.generics.size(), 2u);
+  EXPECT_EQ(r.options.generics[1], (std::pair<std::string, std::string>{"name", "a=b"}));
+}
+
+TEST(CommandLine, BadOptionsNameThemselves) {
+  const std::pair<const char *, const char *> cases[] = {
+      {"--frobnicate", "unknown option '--frobnicate'"},
+      {"stop-time=1ms", "unknown option 'stop-time=1ms'"},
+      {"--stop-time", "unknown option '--stop-time'"},
+      {"--stop-time=", "invalid value '' for --stop-time"},
+      {"--stop-time=10", "invalid value '10' for --stop-time"},
+      {"--stop-time=-1ns", "invalid value '-1ns' for --stop-time"},
+      {"--stop-time=99999999999999999999fs", "invalid value '99999999999999999999fs' for --stop-time"},
+      {"--stop-delta=", "invalid value '' for --stop-delta"},
+      {"--stop-delta=0", "invalid value '0' for --stop-delta"},
+      {"--stop-delta=12x", "invalid value '12x' for --stop-delta"},
+      {"--stop-delta=-3", "invalid value '-3' for --stop-delta"},
+      {"--stop-delta=99999999999", "invalid value '99999999999' for --stop-delta"},
+      {"--assert-level=fatal", "invalid value 'fatal' for --assert-level"},
+      {"--assert-level=", "invalid value '' for --assert-level"},
+      {"--ieee-asserts=on", "invalid value 'on' for --ieee-asserts"},
+      {"--activity=some", "invalid value 'some' for --activity"},
+      {"-g", "unknown option '-g'"},
+      {"-gwidth", "invalid generic override '-gwidth'"},
+      {"-g=4", "invalid generic override '-g=4'"},
+      {"--wave=x.ghw", "unknown option '--wave=x.ghw'"},
+  };
+  for (auto [arg, start] : cases) {
+    ParseResult r = parse_options({arg});
+    EXPECT_EQ(r.error.substr(0, std::string(start).size()), start) << arg << ": " << r.error;
+  }
+}

@@ -28,6 +28,8 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
     std::string_view v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--stats") {
+      o.stats = true;
     } else if (take_value(arg, "--stop-time", v)) {
       auto t = parse_time(v);
       if (!t) {
@@ -101,6 +103,7 @@ std::string help_text(std::string_view prog) {
          "  --ieee-asserts=MODE   enable (default) or disable the standard packages' assertions\n"
          "  --activity=LEVEL      track signal activity: none, min (default) or all\n"
          "  -gNAME=VALUE          override the generic NAME of the top unit\n"
+         "  --stats               print the kernel's counters on standard error at the end\n"
          "  --help                print this text and exit\n"
          "\n"
          "A repeated option takes its last value.\n"

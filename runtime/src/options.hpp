@@ -25,6 +25,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> generics;  // -gNAME=VALUE, in order
   std::string vcd, vcdgz, fst;  // waveform files; empty when not asked for
   bool help = false;
+  bool stats = false;  // kernel counters on standard error at the end
 };
 
 struct ParseResult {

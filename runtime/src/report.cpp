@@ -1,5 +1,6 @@
 #include "report.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,32 @@ std::string g_program = "sim";
 Phase g_phase = Phase::Startup;
 
 void put(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+const auto g_start = std::chrono::steady_clock::now();
+
+// Peak resident memory in KiB, from /proc.
+long peak_memory_kib() {
+  long kib = -1;
+  if (FILE *f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %ld", &kib) == 1) break;
+    std::fclose(f);
+  }
+  return kib;
+}
+
+void print_stats() {
+  const Kernel &k = kernel();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+  std::fprintf(stderr,
+               "%s: stats: simulated %s in %.3f s wall; %llu process runs, %llu time steps, %llu cycles, "
+               "%zu signals, %zu processes; peak memory %ld KiB\n",
+               g_program.c_str(), format_time(k.now()).c_str(), wall,
+               static_cast<unsigned long long>(k.process_runs), static_cast<unsigned long long>(k.time_steps),
+               static_cast<unsigned long long>(k.cycle()), k.signals().size(), k.processes().size(),
+               peak_memory_kib());
+}
 
 }  // namespace
 
@@ -82,6 +109,7 @@ void finish(int status) {
   static bool finishing = false;
   if (!finishing) {
     finishing = true;
+    if (kernel().options.stats && g_phase == Phase::Simulation) print_stats();
     for (StepObserver *o : kernel().observers()) {
       if (!o->finish(kernel().now()) && status == 0) status = 1;
     }

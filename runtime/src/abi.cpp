@@ -18,10 +18,16 @@ Signal *sig(__sim_signal *s) { return static_cast<Signal *>(s); }
 
 // The process a call acts on: the running one, or during elaboration the
 // one registered last.
-Process *current_process() {
-  Process *p = kernel().current();
-  if (!p) p = kernel().last_registered();
+[[gnu::noinline]] Process *elaborating_process() {
+  Process *p = kernel().last_registered();
   if (!p) fatal(msg::kNoProcess);
+  return p;
+}
+
+inline Process *current_process() {
+  Process *p = kernel().current();
+  if (!p) [[unlikely]]
+    p = elaborating_process();
   return p;
 }
 

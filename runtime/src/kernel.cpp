@@ -90,45 +90,27 @@ Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
     d->slot = &d->value;
     if (s->wide) d->value.i32 = *static_cast<int32_t *>(s->value);
     else d->value.e8 = *static_cast<uint8_t *>(s->value);
-    d->waveform.reserve(4);
     p->drivers.push_back(d);
   }
   s->drivers.push_back(d);
+  s->sole = s->drivers.size() == 1 ? d : nullptr;
+  if (!slot) s->ordinary = d;  // a hint for the inertial fast path, which checks the owner
   return d;
 }
 
 // ---- Scheduling ------------------------------------------------------------
 
-Time Kernel::at(Time delay) const {
+void Kernel::bad_delay(Time delay) const {
   if (delay < 0) fatal(msg::kNegativeDelay);
-  if (delay > kTimeMax - now_) {
-    char text[160];
-    std::snprintf(text, sizeof text, msg::kTimeOverflow, format_time(delay).c_str(), format_time(now_).c_str());
-    fatal(text);
-  }
-  return now_ + delay;
+  char text[160];
+  std::snprintf(text, sizeof text, msg::kTimeOverflow, format_time(delay).c_str(), format_time(now_).c_str());
+  fatal(text);
 }
 
-void Kernel::push_timed(Time t, void *target, uint32_t gen, bool is_process) {
-  heap_.push_back(Timed{t, seq_++, target, gen, is_process});
-  std::push_heap(heap_.begin(), heap_.end(), Later{});
-}
-
-void Kernel::schedule(Process *p) {
-  if (p->run_cycle == cycle_ + 1) return;  // already queued for the coming run phase
-  p->run_cycle = cycle_ + 1;
-  runnable_.push_back(p);
-}
-
-void Kernel::mark_active(Signal *s) {
-  if (s->active_cycle == cycle_ + 1) return;
-  s->active_cycle = cycle_ + 1;
-  active_.push_back(s);
-}
-
-void Kernel::direct_assign(Signal *s) { mark_active(s); }
-
-void Kernel::inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
+// The general inertial assignment: transactions at or after the new one go;
+// so do those inside the rejection window, except the run of equal values
+// just before it.
+void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
   Driver *d = nullptr;
   for (Driver *x : p->drivers)
     if (x->signal == s) d = x;
@@ -137,9 +119,9 @@ void Kernel::inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, 
   if (!s->wide) v.i32 = v.e8;  // narrow values are kept as whole words
   if (reject > after) reject = after;
   if (reject < 0) reject = 0;
-  auto &w = d->waveform;
-  // Transactions at or after the new one go; so do those inside the
-  // rejection window, except the run of equal values just before it.
+  std::vector<Transaction> w;
+  if (d->pending) w.push_back(d->next);
+  w.insert(w.end(), d->later.begin(), d->later.end());
   while (!w.empty() && w.back().time >= t) w.pop_back();
   Time window = t - reject;
   size_t keep = w.size();
@@ -148,8 +130,11 @@ void Kernel::inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, 
   while (first_in_window > 0 && w[first_in_window - 1].time >= window) --first_in_window;
   w.erase(w.begin() + static_cast<long>(first_in_window), w.begin() + static_cast<long>(keep));
   w.push_back(Transaction{t, v});
+  d->pending = true;
+  d->next = w.front();
+  d->later.assign(w.begin() + 1, w.end());
   if (t == now_) delta_drivers_.push_back(d);
-  else push_timed(t, d, 0, false);
+  else push_timed(t, reinterpret_cast<uintptr_t>(d));
 }
 
 void Kernel::wait_for(Process *p, Time t) {
@@ -159,7 +144,7 @@ void Kernel::wait_for(Process *p, Time t) {
   p->has_deadline = true;
   p->deadline = when;
   if (when == now_) delta_wakeups_.push_back(p);
-  else push_timed(when, p, p->wait_gen, true);
+  else push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
 }
 
 void Kernel::wait_set_timeout(Process *p, Time t) {
@@ -167,7 +152,7 @@ void Kernel::wait_set_timeout(Process *p, Time t) {
   p->has_deadline = true;
   p->deadline = when;
   if (when == now_) delta_wakeups_.push_back(p);
-  else push_timed(when, p, p->wait_gen, true);
+  else push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
 }
 
 void Kernel::wait_add_signal(Process *p, Signal *s) {
@@ -186,7 +171,6 @@ void Kernel::wait_close(Process *p) {
     }
   }
   p->wait_signals.clear();
-  ++p->wait_gen;
   p->has_deadline = false;
   p->deadline_only = false;
   p->timed_out = false;
@@ -199,58 +183,86 @@ void Kernel::wait_exit(Process *p) {
 
 // ---- The simulation cycle ----------------------------------------------------
 
-void Kernel::apply_due_transactions(Driver *d) {
-  auto &w = d->waveform;
+// Takes the driver's transactions due now; false for a dead entry (a
+// transaction removed by a later assignment).
+[[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d) {
+  if (!d->pending || d->next.time > now_) return false;
+  d->value = d->next.value;
+  if (d->later.empty()) [[likely]]
+    d->pending = false;
+  else
+    take_later_transactions(d);
+  return true;
+}
+
+void Kernel::take_later_transactions(Driver *d) {
   size_t n = 0;
-  while (n < w.size() && w[n].time <= now_) ++n;
-  if (n == 0) return;  // removed by a later assignment: a dead entry
-  d->value = w[n - 1].value;
-  w.erase(w.begin(), w.begin() + static_cast<long>(n));
-  mark_active(d->signal);
+  while (n < d->later.size() && d->later[n].time <= now_) d->value = d->later[n++].value;
+  d->pending = n < d->later.size();
+  if (d->pending) d->next = d->later[n++];
+  d->later.erase(d->later.begin(), d->later.begin() + static_cast<long>(n));
 }
 
 // Computes the signal's new driving value from its drivers and commits it;
-// a change is an event, which wakes the processes listening to the signal.
-void Kernel::update(Signal *s) {
-  __sim_value v{};
+// a change is an event.
+[[gnu::always_inline]] inline void Kernel::update(Signal *s) {
+  s->queued = false;
+  Driver *d = s->sole;
+  if (!d || s->wide) [[unlikely]]
+    return update_general(s);
+  uint8_t raw = *static_cast<const uint8_t *>(d->slot);
+  uint8_t v = s->single_driver ? s->single_driver[raw] : raw;
+  s->driving_value.e8 = v;
+  uint8_t *cur = static_cast<uint8_t *>(s->value);
+  if (*cur == v) return;
+  s->last_value.e8 = *cur;
+  *cur = v;
+  event(s);
+}
+
+// Integer signals and signals with several drivers.
+void Kernel::update_general(Signal *s) {
   const size_t n = s->drivers.size();
   if (n == 0) return;
   if (s->wide) {
-    if (n == 1 || !s->resolver) {
-      v.i32 = *static_cast<const int32_t *>(s->drivers[0]->slot);
-    } else {
+    int32_t v = *static_cast<const int32_t *>(s->drivers[0]->slot);
+    if (n > 1) {
       std::vector<int32_t> vals(n);
       for (size_t i = 0; i < n; ++i) vals[i] = *static_cast<const int32_t *>(s->drivers[i]->slot);
-      s->resolver(s->resolver_instance, &v.i32, vals.data(), static_cast<uint32_t>(n));
+      if (s->resolver) s->resolver(s->resolver_instance, &v, vals.data(), static_cast<uint32_t>(n));
     }
-    s->driving_value.i32 = v.i32;
+    s->driving_value.i32 = v;
     int32_t *cur = static_cast<int32_t *>(s->value);
-    if (*cur == v.i32) return;
+    if (*cur == v) return;
     s->last_value.i32 = *cur;
-    *cur = v.i32;
+    *cur = v;
   } else {
-    if (n == 1) {
-      uint8_t raw = *static_cast<const uint8_t *>(s->drivers[0]->slot);
-      v.e8 = s->single_driver ? s->single_driver[raw] : raw;
-    } else {
-      resolve_scratch_.resize(n);
-      for (size_t i = 0; i < n; ++i) resolve_scratch_[i] = *static_cast<const uint8_t *>(s->drivers[i]->slot);
-      s->resolver(s->resolver_instance, &v.e8, resolve_scratch_.data(), static_cast<uint32_t>(n));
-    }
-    s->driving_value.e8 = v.e8;
+    resolve_scratch_.resize(n);
+    for (size_t i = 0; i < n; ++i) resolve_scratch_[i] = *static_cast<const uint8_t *>(s->drivers[i]->slot);
+    uint8_t v = resolve_scratch_[0];
+    if (s->resolver) s->resolver(s->resolver_instance, &v, resolve_scratch_.data(), static_cast<uint32_t>(n));
+    s->driving_value.e8 = v;
     uint8_t *cur = static_cast<uint8_t *>(s->value);
-    if (*cur == v.e8) return;
+    if (*cur == v) return;
     s->last_value.e8 = *cur;
-    *cur = v.e8;
+    *cur = v;
   }
+  event(s);
+}
+
+// An event wakes the processes listening to the signal.
+[[gnu::always_inline]] inline void Kernel::event(Signal *s) {
   s->event_cycle = cycle_;
-  s->last_event_time = now_;
-  if (!observers_.empty() && s->step_changed != step_) {
-    s->step_changed = step_;
-    changed_.push_back(s);
-  }
+  if (!observers_.empty()) [[unlikely]]
+    note_change(s);
   for (Process *p : s->sensitive) schedule(p);
   for (Process *p : s->waiters) schedule(p);
+}
+
+void Kernel::note_change(Signal *s) {
+  if (s->step_changed == step_) return;
+  s->step_changed = step_;
+  changed_.push_back(s);
 }
 
 void Kernel::run_process(Process *p) {
@@ -271,14 +283,15 @@ Ending Kernel::run() {
   current_ = nullptr;
   step_ = 1;
   time_steps = 1;
+  // Each signal and process is queued at most once per cycle, so these never
+  // grow during the run.
+  active_.reserve(signals_.size());
+  runnable_.reserve(processes_.size());
+  due_.reserve(processes_.size());
 
-  std::vector<Signal *> updating;
-  std::vector<Process *> running;
-  updating.reserve(signals_.size());
-  running.reserve(processes_.size());
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
-    // transaction or deadline.
+    // transaction or deadline and take everything due then.
     if (!active_.empty() || !delta_drivers_.empty() || !delta_wakeups_.empty()) {
       if (++delta_ > options.stop_delta) {
         end_time_step();
@@ -287,12 +300,18 @@ Ending Kernel::run() {
         print_info(text);
         return Ending::DeltaLimit;
       }
+      for (Driver *d : delta_drivers_)
+        if (apply_due_transactions(d)) mark_active(d->signal);
+      delta_drivers_.clear();
+      for (Process *p : delta_wakeups_)
+        if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+      delta_wakeups_.clear();
     } else {
-      if (heap_.empty()) {
+      if (queue_.empty()) {
         end_time_step();
         return Ending::NoEvents;
       }
-      Time next = heap_.front().time;
+      Time next = queue_.top_time();
       if (next > options.stop_time) {
         end_time_step();
         if (options.stop_time > now_) now_ = options.stop_time;
@@ -304,34 +323,28 @@ Ending Kernel::run() {
       delta_ = 0;
       ++step_;
       ++time_steps;
-    }
-
-    // Transactions and deadlines due now.
-    for (Driver *d : delta_drivers_) apply_due_transactions(d);
-    delta_drivers_.clear();
-    if (delta_ == 0) {
-      while (!heap_.empty() && heap_.front().time == now_) {
-        Timed e = heap_.front();
-        std::pop_heap(heap_.begin(), heap_.end(), Later{});
-        heap_.pop_back();
-        if (!e.is_process) {
-          apply_due_transactions(static_cast<Driver *>(e.target));
-          continue;
+      ++cycle_;
+      // A signal with one driver is updated as soon as its transaction is
+      // taken: no process runs before all are taken, so the order is free.
+      do {
+        Timed e = queue_.pop();
+        if (e.item & 1) {
+          auto *p = reinterpret_cast<Process *>(e.item & ~uintptr_t{1});
+          if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+        } else {
+          auto *d = reinterpret_cast<Driver *>(e.item);
+          if (!apply_due_transactions(d)) continue;
+          Signal *s = d->signal;
+          if (s->sole == d && !s->queued) update(s);
+          else mark_active(s);
         }
-        auto *p = static_cast<Process *>(e.target);
-        if (e.gen == p->wait_gen && p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
-      }
+      } while (!queue_.empty() && queue_.top_time() == now_);
     }
-    for (Process *p : delta_wakeups_)
-      if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
-    delta_wakeups_.clear();
-
-    ++cycle_;
+    if (delta_ > 0) ++cycle_;
 
     // Update the active signals; events wake their processes.
-    updating.swap(active_);
-    for (Signal *s : updating) update(s);
-    updating.clear();
+    for (Signal *s : active_) update(s);
+    active_.clear();
 
     // Then the deadlines: a deadline wins over an event of the same cycle.
     for (Process *p : due_) {
@@ -341,13 +354,13 @@ Ending Kernel::run() {
     }
     due_.clear();
 
-    // Run the resumed processes, each until it suspends.
-    running.swap(runnable_);
-    for (Process *p : running) {
-      if (p->ended) continue;
-      run_process(p);
+    // Run the resumed processes, each until it suspends. They only queue
+    // signals, never processes, so the list is stable here.
+    for (Process *p : runnable_) {
+      p->scheduled = false;
+      if (!p->ended) run_process(p);
     }
-    running.clear();
+    runnable_.clear();
     current_ = nullptr;
   }
 }

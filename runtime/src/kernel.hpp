@@ -3,16 +3,65 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "options.hpp"
 #include "sim/abi.h"
 #include "time.hpp"
+#include "time_queue.hpp"
 
 namespace sim {
 
 struct Process;
 struct Signal;
+
+// A growable array of trivially copyable values for the hot lists of the
+// cycle: pushing is a compare and a store, growing is out of line.
+template <class T>
+class List {
+ public:
+  List() = default;
+  List(const List &) = delete;
+  List &operator=(const List &) = delete;
+  List &operator=(List &&o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(cap_, o.cap_);
+    return *this;
+  }
+  ~List() { std::free(data_); }
+
+  void push_back(T v) {
+    if (size_ == cap_) [[unlikely]]
+      grow(cap_ ? 2 * cap_ : 16);
+    data_[size_++] = v;
+  }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  void reserve(size_t n) {
+    if (n > cap_) grow(n);
+  }
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  T *data() { return data_; }
+  T *begin() { return data_; }
+  T *end() { return data_ + size_; }
+  T &front() { return data_[0]; }
+  T &back() { return data_[size_ - 1]; }
+  T &operator[](size_t i) { return data_[i]; }
+
+ private:
+  [[gnu::noinline]] void grow(size_t cap) {
+    T *d = static_cast<T *>(std::realloc(data_, cap * sizeof(T)));
+    if (!d) std::abort();
+    data_ = d;
+    cap_ = cap;
+  }
+  T *data_ = nullptr;
+  size_t size_ = 0, cap_ = 0;
+};
 
 // One pending value of an ordinary driver.
 struct Transaction {
@@ -24,26 +73,31 @@ struct Driver {
   Signal *signal = nullptr;
   Process *owner = nullptr;
   const void *slot = nullptr;  // where the driving value is read: the design's slot
-                     // for a direct driver, &value for an ordinary one
+                               // for a direct driver, &value for an ordinary one
   __sim_value value{};
-  std::vector<Transaction> waveform;  // ordinary drivers: pending, in time order
+  // Ordinary drivers: the pending transactions in time order, the earliest
+  // held inline since a clock never has more than one.
+  bool pending = false;
+  Transaction next{};
+  std::vector<Transaction> later;
 };
 
 struct Signal : __sim_signal {
   void *value = nullptr;  // current value, in the design's instance record
-  bool wide = false;       // int32 rather than one byte
+  bool wide = false;      // int32 rather than one byte
+  bool queued = false;    // on the list of signals to update in the coming cycle
   __sim_resolver resolver = nullptr;
   void *resolver_instance = nullptr;
   const uint8_t *single_driver = nullptr;  // resolver's result for each lone
                                            // byte value, or null
+  Driver *sole = nullptr;                  // the driver, when there is exactly one
+  Driver *ordinary = nullptr;              // the ordinary driver, when there is exactly one
   std::vector<Driver *> drivers;
   std::vector<Process *> sensitive;  // static sensitivity
   std::vector<Process *> waiters;    // processes whose current wait listens here
   __sim_value last_value{};
   uint64_t event_cycle = 0;   // the cycle of the last event
-  uint64_t active_cycle = 0;  // the cycle for which it is queued for update
   uint64_t step_changed = 0;  // the time step in which it last changed
-  Time last_event_time = 0;
   const __sim_rti_object *rti = nullptr;  // declaration it belongs to
   void *record = nullptr;                 // instance record holding it
   uint32_t element = 0;                   // element index within a vector
@@ -61,15 +115,14 @@ struct Process {
   void *data = nullptr;
   bool sensitized = false;
   bool ended = false;
+  bool scheduled = false;  // queued to run in the coming run phase
   std::vector<Driver *> drivers;  // ordinary drivers, for inertial assignments
   // The current wait.
   std::vector<Signal *> wait_signals;
-  uint32_t wait_gen = 0;      // bumped when a wait ends, so stale deadlines are skipped
   bool has_deadline = false;
   bool deadline_only = false;  // "wait for": ends by itself at its deadline
   bool timed_out = false;
   Time deadline = 0;
-  uint64_t run_cycle = 0;  // the cycle it is queued to run in
   uint32_t id = 0;
 };
 
@@ -101,8 +154,21 @@ class Kernel {
 
   // Simulation.
   Ending run();  // initialisation then the simulation cycle
-  void direct_assign(Signal *s);
-  void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after);
+  void direct_assign(Signal *s) { mark_active(s); }
+  // An inertial assignment by the running process: the steady state of a
+  // clock (its own driver, nothing pending, so nothing to reject) inline,
+  // everything else out of line.
+  void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
+    Driver *d = s->ordinary;
+    if (d && d->owner == p && !d->pending && after > 0 && after <= kTimeMax - now_ &&
+        queue_.push_small(now_ + after, reinterpret_cast<uintptr_t>(d))) [[likely]] {
+      if (!s->wide) v.i32 = v.e8;  // narrow values are kept as whole words
+      d->next = Transaction{now_ + after, v};
+      d->pending = true;
+      return;
+    }
+    inertial_assign_slow(p, s, reject, v, after);
+  }
   void wait_for(Process *p, Time t);
   void wait_set_timeout(Process *p, Time t);
   void wait_add_signal(Process *p, Signal *s);
@@ -119,44 +185,56 @@ class Kernel {
   const std::vector<StepObserver *> &observers() const { return observers_; }
 
   // Forgets the whole design (tests that elaborate several in one process).
-  void reset() { *this = Kernel(); }
+  void reset() {
+    Kernel fresh;
+    *this = std::move(fresh);
+  }
 
   // Counters for benchmarks.
   uint64_t process_runs = 0;
   uint64_t time_steps = 0;
 
  private:
-  struct Timed {
-    Time time;
-    uint64_t seq;  // keeps equal times in scheduling order
-    void *target;  // Driver* or Process*
-    uint32_t gen;  // a process deadline is stale unless this is its wait_gen
-    bool is_process;
-  };
-  struct Later {
-    bool operator()(const Timed &a, const Timed &b) const {
-      return a.time != b.time ? a.time > b.time : a.seq > b.seq;
-    }
-  };
+  // The time queue holds pending transactions (a Driver) and deadlines (a
+  // Process, tagged with the low bit). A deadline whose wait has ended is
+  // skipped when due.
+  using Timed = TimeQueue::Entry;
 
-  Time at(Time delay) const;  // now + delay, fatal on overflow or a negative delay
-  void push_timed(Time t, void *target, uint32_t gen, bool is_process);
-  void schedule(Process *p);
-  void mark_active(Signal *s);
-  void apply_due_transactions(Driver *d);
+  Time at(Time delay) const {  // now + delay
+    if (delay < 0 || delay > kTimeMax - now_) [[unlikely]]
+      bad_delay(delay);
+    return now_ + delay;
+  }
+  [[noreturn]] void bad_delay(Time delay) const;
+  void inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_value v, Time after);
+  void push_timed(Time t, uintptr_t item) { queue_.push(t, item); }
+  void schedule(Process *p) {
+    if (p->scheduled) return;
+    p->scheduled = true;
+    runnable_.push_back(p);
+  }
+  void mark_active(Signal *s) {
+    if (s->queued) return;
+    s->queued = true;
+    active_.push_back(s);
+  }
+  bool apply_due_transactions(Driver *d);
+  void take_later_transactions(Driver *d);
   void update(Signal *s);
+  void update_general(Signal *s);
+  void event(Signal *s);
+  void note_change(Signal *s);
   void end_time_step();
   void run_process(Process *p);
 
   std::vector<Signal *> signals_;
   std::vector<Process *> processes_;
-  std::vector<Timed> heap_;
-  uint64_t seq_ = 0;
-  std::vector<Signal *> active_;          // signals to update in the next cycle
-  std::vector<Driver *> delta_drivers_;   // ordinary drivers with zero-delay transactions
-  std::vector<Process *> delta_wakeups_;  // zero-length "wait for"
-  std::vector<Process *> due_;            // deadlines due in this cycle
-  std::vector<Process *> runnable_;
+  TimeQueue queue_;
+  List<Signal *> active_;          // signals to update in the coming cycle
+  List<Driver *> delta_drivers_;   // ordinary drivers with zero-delay transactions
+  List<Process *> delta_wakeups_;  // zero-length "wait for"
+  List<Process *> due_;            // deadlines due in this cycle
+  List<Process *> runnable_;
   std::vector<Signal *> changed_;         // changes of the current time step, for observers
   std::vector<uint8_t> resolve_scratch_;
   std::vector<StepObserver *> observers_;

@@ -1,0 +1,118 @@
+// The pending transactions and deadlines, ordered by time.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "time.hpp"
+
+namespace sim {
+
+// A priority queue on time. Small queues are kept as an array sorted from
+// the latest to the earliest: taking the earliest is a decrement, and
+// adding the near-future event of a clock moves nothing. A queue that grows
+// past kSmall becomes a binary heap until it empties.
+class TimeQueue {
+ public:
+  struct Entry {
+    Time time;
+    uintptr_t item;
+  };
+  static constexpr size_t kSmall = 32;
+
+  TimeQueue() = default;
+  TimeQueue(const TimeQueue &) = delete;
+  TimeQueue &operator=(const TimeQueue &) = delete;
+  TimeQueue &operator=(TimeQueue &&o) noexcept {
+    std::swap(e_, o.e_);
+    std::swap(n_, o.n_);
+    std::swap(cap_, o.cap_);
+    std::swap(heap_, o.heap_);
+    return *this;
+  }
+  ~TimeQueue() { std::free(e_); }
+
+  bool empty() const { return n_ == 0; }
+  size_t size() const { return n_; }
+  Time top_time() const { return heap_ ? e_[0].time : e_[n_ - 1].time; }
+
+  void push(Time t, uintptr_t item) {
+    if (!push_small(t, item)) push_slow(t, item);
+  }
+
+  // The push of a small queue with room; false when that is not the case.
+  bool push_small(Time t, uintptr_t item) {
+    if (heap_ || n_ >= cap_ || n_ == kSmall) [[unlikely]]
+      return false;
+    // Entries due no later than t stay behind the new one (taken first).
+    size_t i = n_++;
+    while (i > 0 && e_[i - 1].time <= t) {
+      e_[i] = e_[i - 1];
+      --i;
+    }
+    e_[i] = Entry{t, item};
+    return true;
+  }
+
+  Entry pop() {
+    if (!heap_) [[likely]]
+      return e_[--n_];
+    return heap_pop();
+  }
+
+ private:
+  void heap_push(Time t, uintptr_t item) {
+    size_t i = n_++;
+    while (i > 0) {
+      size_t parent = (i - 1) / 2;
+      if (e_[parent].time <= t) break;
+      e_[i] = e_[parent];
+      i = parent;
+    }
+    e_[i] = Entry{t, item};
+  }
+
+  Entry heap_pop() {
+    Entry top = e_[0];
+    Entry last = e_[--n_];
+    size_t i = 0;
+    for (;;) {
+      size_t c = 2 * i + 1;
+      if (c >= n_) break;
+      if (c + 1 < n_ && e_[c + 1].time < e_[c].time) ++c;
+      if (last.time <= e_[c].time) break;
+      e_[i] = e_[c];
+      i = c;
+    }
+    if (n_ > 0) e_[i] = last;
+    else heap_ = false;  // empty: small again
+    return top;
+  }
+
+  // The array sorted from latest to earliest, reversed, is a min-heap.
+  void to_heap() {
+    for (size_t i = 0, j = n_ - 1; i < j; ++i, --j) std::swap(e_[i], e_[j]);
+    heap_ = true;
+  }
+
+  [[gnu::noinline]] void push_slow(Time t, uintptr_t item) {
+    if (n_ == cap_) grow();
+    if (!heap_ && n_ == kSmall) to_heap();
+    if (heap_) heap_push(t, item);
+    else push_small(t, item);
+  }
+
+  void grow() {
+    size_t cap = cap_ ? 2 * cap_ : 64;
+    auto *e = static_cast<Entry *>(std::realloc(e_, cap * sizeof(Entry)));
+    if (!e) std::abort();
+    e_ = e;
+    cap_ = cap;
+  }
+
+  Entry *e_ = nullptr;
+  size_t n_ = 0, cap_ = 0;
+  bool heap_ = false;
+};
+
+}  // namespace sim

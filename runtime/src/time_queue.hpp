@@ -28,6 +28,7 @@ class TimeQueue {
     std::swap(n_, o.n_);
     std::swap(cap_, o.cap_);
     std::swap(heap_, o.heap_);
+    std::swap(small_room_, o.small_room_);
     return *this;
   }
   ~TimeQueue() { std::free(e_); }
@@ -42,7 +43,7 @@ class TimeQueue {
 
   // The push of a small queue with room; false when that is not the case.
   bool push_small(Time t, uintptr_t item) {
-    if (heap_ || n_ >= cap_ || n_ == kSmall) [[unlikely]]
+    if (n_ >= small_room_) [[unlikely]]
       return false;
     // Entries due no later than t stay behind the new one (taken first).
     size_t i = n_++;
@@ -84,8 +85,12 @@ class TimeQueue {
       e_[i] = e_[c];
       i = c;
     }
-    if (n_ > 0) e_[i] = last;
-    else heap_ = false;  // empty: small again
+    if (n_ > 0) {
+      e_[i] = last;
+    } else {  // empty: small again
+      heap_ = false;
+      small_room_ = cap_ < kSmall ? cap_ : kSmall;
+    }
     return top;
   }
 
@@ -93,6 +98,7 @@ class TimeQueue {
   void to_heap() {
     for (size_t i = 0, j = n_ - 1; i < j; ++i, --j) std::swap(e_[i], e_[j]);
     heap_ = true;
+    small_room_ = 0;
   }
 
   [[gnu::noinline]] void push_slow(Time t, uintptr_t item) {
@@ -108,11 +114,13 @@ class TimeQueue {
     if (!e) std::abort();
     e_ = e;
     cap_ = cap;
+    if (!heap_) small_room_ = cap_ < kSmall ? cap_ : kSmall;
   }
 
   Entry *e_ = nullptr;
   size_t n_ = 0, cap_ = 0;
   bool heap_ = false;
+  size_t small_room_ = 0;  // pushes below this size take the small path
 };
 
 }  // namespace sim

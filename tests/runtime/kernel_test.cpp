@@ -281,6 +281,35 @@ TEST_F(Cycle, SeveralDriversResolve) {
   }
 }
 
+// A lone driver still goes through the resolution function: here one that
+// weakens every level.
+void weaken(void *, void *result, const void *values, uint32_t count) {
+  uint8_t v = static_cast<const uint8_t *>(values)[count - 1];
+  *static_cast<uint8_t *>(result) = v == SIM_1 ? SIM_H : v == SIM_0 ? SIM_L : v;
+}
+
+TEST_F(Cycle, LoneDriverResolvesThroughTheFunction) {
+  uint8_t value = SIM_U;
+  __sim_signal *s = __sim_create_signal_e8(&value, weaken, nullptr);
+  uint8_t *drv = nullptr;
+  process(false, [&, s](Proc &p) {
+    assign(s, drv, p.state++ == 0 ? SIM_1 : SIM_0);
+    __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
+  });
+  drv = direct_driver(s);
+  uint8_t seen_at_1ns = 0;
+  process(false, [&](Proc &p) {
+    if (p.state++ == 0) return __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
+    seen_at_1ns = value;  // '1' assigned at 0 ns
+    __sim_process_wait_exit();
+  });
+  kernel().options.stop_time = 1_ns;
+  kernel().run();
+  EXPECT_EQ(seen_at_1ns, SIM_H);
+  EXPECT_EQ(value, SIM_L);  // '0' assigned at 1 ns
+  EXPECT_EQ(s->driving_value.e8, SIM_L);
+}
+
 TEST_F(Cycle, ZeroDelayLoopStopsAtTheDeltaLimit) {
   kernel().options.stop_delta = 50;
   __sim_signal *s = logic(SIM_0);

@@ -35,7 +35,7 @@ void walk_record(ScopeVisitor &v, void *record, const char *scope_name) {
   auto *head = static_cast<__sim_instance_head *>(record);
   const __sim_rti_block *body = head->rti;
   char *base = static_cast<char *>(record);
-  v.enter_scope(scope_name);
+  v.enter_scope(scope_name, body);
   // Ports first, from the design unit, then the body's own declarations.
   const auto *unit = reinterpret_cast<const __sim_rti_block *>(body->parent);
   if (unit && unit->kind == SIM_RTI_ENTITY) {

@@ -32,9 +32,9 @@ std::vector<std::string> process_backtrace(const Process &p);
 // A waveform scope: a body's instance with its objects.
 struct ScopeVisitor {
   virtual ~ScopeVisitor() = default;
-  // Entering the scope of an instance (the top body's scope is named after
-  // its design unit).
-  virtual void enter_scope(const char *name) = 0;
+  // Entering the scope of an instance of body (the top body's scope is
+  // named after its design unit).
+  virtual void enter_scope(const char *name, const __sim_rti_block *body) = 0;
   virtual void leave_scope() = 0;
   // A signal or port: its handles, one per element, in storage order.
   virtual void object(const __sim_rti_object *rti, __sim_signal *const *handles, uint32_t count) = 0;

@@ -9,6 +9,7 @@
 #include "options.hpp"
 #include "report.hpp"
 #include "sim/abi.h"
+#include "wave/dump.hpp"
 
 using namespace sim;
 
@@ -52,8 +53,11 @@ int main(int argc, char **argv) {
     finish(1);
   }
 
+  wave::open_files(kernel().options);
+
   set_phase(Phase::Elaboration);
   __sim_ELABORATE();
+  wave::start();
 
   set_phase(Phase::Simulation);
   kernel().run();

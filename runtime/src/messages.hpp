@@ -28,6 +28,8 @@ inline constexpr const char kNoDriver[] = "the process has no driver for this si
 inline constexpr const char kWaitInSensitized[] = "wait statement in a process with a sensitivity list";
 inline constexpr const char kNoProcess[] = "no process registered";
 inline constexpr const char kStdoutWrite[] = "error writing standard output";
+inline constexpr const char kWaveCannotOpen[] = "cannot open waveform file ";
+inline constexpr const char kWaveCannotWrite[] = "cannot write waveform file ";
 inline constexpr const char kTryHelp[] = "try '%s --help' for the list of options";
 
 }  // namespace sim::msg

@@ -73,6 +73,18 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
         r.error = bad_value("--activity", v, "none, min or all");
         return r;
       }
+    } else if (take_value(arg, "--vcd", v) || take_value(arg, "--vcdgz", v) || take_value(arg, "--fst", v)) {
+      std::string_view option = arg.substr(0, arg.find('='));
+      if (v.empty()) {
+        r.error = "missing file name for " + std::string(option) + "=";
+        return r;
+      }
+      std::string &file = option == "--vcd" ? o.vcd : option == "--vcdgz" ? o.vcdgz : o.fst;
+      file = v;
+    } else if (take_value(arg, "--wave", v)) {
+      r.error = "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or "
+                "--vcd=FILE";
+      return r;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
       std::string_view spec = arg.substr(2);
       size_t eq = spec.find('=');
@@ -103,6 +115,10 @@ std::string help_text(std::string_view prog) {
          "  --ieee-asserts=MODE   enable (default) or disable the standard packages' assertions\n"
          "  --activity=LEVEL      track signal activity: none, min (default) or all\n"
          "  -gNAME=VALUE          override the generic NAME of the top unit\n"
+         "  --vcd=FILE            write the signals' waveforms to FILE in VCD\n"
+         "  --vcdgz=FILE          the same, gzip-compressed\n"
+         "  --fst=FILE            write the waveforms to FILE in FST, with the\n"
+         "                        enumeration signals the VCD forms leave out\n"
          "  --stats               print the kernel's counters on standard error at the end\n"
          "  --help                print this text and exit\n"
          "\n"

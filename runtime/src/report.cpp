@@ -109,10 +109,11 @@ void finish(int status) {
   static bool finishing = false;
   if (!finishing) {
     finishing = true;
-    if (kernel().options.stats && g_phase == Phase::Simulation) print_stats();
     for (StepObserver *o : kernel().observers()) {
       if (!o->finish(kernel().now()) && status == 0) status = 1;
     }
+    // After the waveform files are closed, so that their cost counts.
+    if (kernel().options.stats && g_phase == Phase::Simulation) print_stats();
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "%s%s%s\n", g_program.c_str(), msg::kErrorTag, msg::kStdoutWrite);

@@ -94,7 +94,11 @@ TEST(CommandLine, BadOptionsNameThemselves) {
       {"-g", "unknown option '-g'"},
       {"-gwidth", "invalid generic override '-gwidth'"},
       {"-g=4", "invalid generic override '-g=4'"},
-      {"--wave=x.ghw", "unknown option '--wave=x.ghw'"},
+      {"--wave=x.ghw", "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst="},
+      {"--vcd=", "missing file name for --vcd="},
+      {"--vcdgz=", "missing file name for --vcdgz="},
+      {"--fst=", "missing file name for --fst="},
+      {"--vcdz=x", "unknown option '--vcdz=x'"},
   };
   for (auto [arg, start] : cases) {
     ParseResult r = parse_options({arg});

@@ -1,0 +1,257 @@
+#include "wave/dump.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "hierarchy.hpp"
+#include "kernel.hpp"
+#include "messages.hpp"
+#include "report.hpp"
+#include "wave/format.hpp"
+
+namespace sim::wave {
+
+namespace {
+
+// std_ulogic and its subtypes: the nine literals of IEEE 1164.
+bool is_logic(const __sim_rti_type *t) {
+  static constexpr const char *kLits[9] = {"'U'", "'X'", "'0'", "'1'", "'Z'", "'W'", "'L'", "'H'", "'-'"};
+  if (!t || t->kind != SIM_RTI_TYPE_ENUM || t->nlits != 9 || !t->lits) return false;
+  for (int i = 0; i < 9; ++i)
+    if (!t->lits[i] || std::strcmp(t->lits[i], kLits[i]) != 0) return false;
+  return true;
+}
+
+uint32_t bits_for(uint32_t count) {
+  uint32_t bits = 1;
+  while (bits < 32 && (1ull << bits) < count) ++bits;
+  return bits;
+}
+
+void print_error(const char *what, const std::string &path, const std::string &reason) {
+  std::fprintf(stderr, "%s%s%s'%s': %s\n", program_name().c_str(), msg::kErrorTag, what, path.c_str(),
+               reason.c_str());
+}
+
+std::string utc_now() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char text[64];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
+  return text;
+}
+
+// Collects the design's variables in one walk, then feeds every format.
+class Dump final : public StepObserver, private ScopeVisitor {
+ public:
+  std::vector<std::unique_ptr<Format>> formats;
+
+  void start() {
+    walk_design(*this);
+    for (Variable &v : vars_)
+      if (alias_index_[v.index] >= 0) v.alias_of = &vars_[static_cast<size_t>(alias_index_[v.index])];
+    Header h{utc_now(), program_name() + " (dccrig " SIM_VERSION ")"};
+    for (auto &f : formats) {
+      f->begin_header(h);
+      for (const Event &e : events_) {
+        switch (e.what) {
+          case Event::Enter: f->enter_scope(e.name, e.body); break;
+          case Event::Leave: f->leave_scope(); break;
+          case Event::Declare:
+            if (f->carries(vars_[e.var].kind)) f->declare(vars_[e.var]);
+            break;
+        }
+      }
+      f->end_header();
+    }
+    events_.clear();
+    stamp_.assign(vars_.size(), 0);
+    for (const Variable &v : vars_) {
+      shadow_at_.push_back(static_cast<uint32_t>(shadow_.size()));
+      shadow_.resize(shadow_.size() + v.elements.size());
+    }
+    started_ = true;
+  }
+
+  void end_of_step(Time now, const std::vector<Signal *> &changed) override {
+    if (!initial_written_) {
+      write_initial(now);
+      return;
+    }
+    ++step_;
+    dirty_.clear();
+    for (const Signal *s : changed) {
+      if (s->id >= by_signal_.size()) continue;
+      for (uint32_t vi : by_signal_[s->id]) {
+        if (stamp_[vi] == step_) continue;
+        stamp_[vi] = step_;
+        if (refresh(vars_[vi])) dirty_.push_back(&vars_[vi]);
+      }
+    }
+    write_changes(now);
+  }
+
+  bool finish(Time now) override {
+    if (!started_) {
+      // Nothing was elaborated: the files would hold nothing.
+      for (auto &f : formats) f->discard();
+      return true;
+    }
+    if (!initial_written_) {
+      write_initial(now);
+    } else {
+      // A run that stops inside a time step (an assertion, a fatal error)
+      // leaves that step's changes so far.
+      dirty_.clear();
+      for (const Variable &v : vars_)
+        if (!v.alias_of && refresh(v)) dirty_.push_back(&v);
+      write_changes(now);
+    }
+    bool ok = true;
+    for (auto &f : formats) {
+      std::string reason;
+      if (!f->close(now, reason)) {
+        print_error(msg::kWaveCannotWrite, f->path(), reason);
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+ private:
+  struct Event {
+    enum What { Enter, Leave, Declare } what;
+    const char *name = nullptr;
+    const __sim_rti_block *body = nullptr;
+    uint32_t var = 0;
+  };
+
+  void write_initial(Time now) {
+    for (const Variable &v : vars_) refresh(v);
+    for (auto &f : formats) f->initial_values(now, vars_);
+    initial_written_ = true;
+  }
+
+  void write_changes(Time now) {
+    if (dirty_.empty()) return;
+    for (auto &f : formats) {
+      f->time(now);
+      for (const Variable *v : dirty_)
+        if (f->carries(v->kind)) f->value(*v);
+    }
+  }
+
+  // Takes v's current value as the last one written; true when it differs,
+  // so that a step whose changes cancel out writes nothing.
+  bool refresh(const Variable &v) {
+    int32_t *last = &shadow_[shadow_at_[v.index]];
+    bool differs = false;
+    for (size_t i = 0; i < v.elements.size(); ++i) {
+      const Signal *s = v.elements[i];
+      int32_t now = s->wide ? *static_cast<const int32_t *>(s->value) : *static_cast<const uint8_t *>(s->value);
+      if (last[i] != now) last[i] = now, differs = true;
+    }
+    return differs;
+  }
+
+  void enter_scope(const char *name, const __sim_rti_block *body) override {
+    events_.push_back({Event::Enter, name, body, 0});
+  }
+
+  void leave_scope() override { events_.push_back({Event::Leave}); }
+
+  void object(const __sim_rti_object *rti, __sim_signal *const *handles, uint32_t count) override {
+    const __sim_rti_type *t = rti->type;
+    Variable v;
+    if (is_logic(t)) {
+      v.kind = Kind::Logic;
+    } else if (t && t->kind == SIM_RTI_TYPE_ARRAY && is_logic(t->element)) {
+      v.kind = Kind::LogicVector;
+      v.width = t->length;
+      v.left = t->left;
+      v.right = t->right;
+    } else if (t && t->kind == SIM_RTI_TYPE_INTEGER) {
+      v.kind = Kind::Integer;
+      v.width = 32;
+    } else if (t && t->kind == SIM_RTI_TYPE_ENUM && t->nlits > 0 && t->lits) {
+      v.kind = Kind::Enum;
+      v.width = bits_for(t->nlits);
+    } else {
+      return;  // no waveform form
+    }
+    if (count != (v.kind == Kind::LogicVector ? v.width : 1)) return;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (!handles[i]) return;
+      v.elements.push_back(static_cast<const Signal *>(handles[i]));
+    }
+    v.name = rti->name ? rti->name : "?";
+    v.type = t;
+    v.mode = rti->mode;
+    v.index = static_cast<uint32_t>(vars_.size());
+
+    // A port shows the signal bound to it, which has been declared already
+    // in an enclosing scope: same elements, same stream.
+    int32_t alias = -1;
+    if (rti->kind == SIM_RTI_PORT) {
+      uint32_t first = v.elements[0]->id;
+      if (first < by_signal_.size())
+        for (uint32_t candidate : by_signal_[first])
+          if (vars_[candidate].elements == v.elements) alias = static_cast<int32_t>(candidate);
+    }
+    if (alias < 0) {
+      for (const Signal *s : v.elements) {
+        if (s->id >= by_signal_.size()) by_signal_.resize(s->id + 1);
+        by_signal_[s->id].push_back(v.index);
+      }
+    }
+    alias_index_.push_back(alias);
+    events_.push_back({Event::Declare, nullptr, nullptr, v.index});
+    vars_.push_back(std::move(v));
+  }
+
+  std::vector<Variable> vars_;
+  std::vector<int32_t> alias_index_;               // by variable: the variable it shows, or -1
+  std::vector<std::vector<uint32_t>> by_signal_;   // by signal id: the variables that stream it
+  std::vector<Event> events_;                      // the walk, replayed for each format
+  std::vector<uint64_t> stamp_;                    // by variable: the last step it was written in
+  std::vector<const Variable *> dirty_;
+  std::vector<int32_t> shadow_;       // the values last written, element by element
+  std::vector<uint32_t> shadow_at_;   // by variable: where its elements start in shadow_
+  uint64_t step_ = 0;
+  bool started_ = false;
+  bool initial_written_ = false;
+};
+
+Dump *g_dump = nullptr;
+
+}  // namespace
+
+void open_files(const Options &options) {
+  struct Request {
+    const std::string &path;
+    bool fst, gzip;
+  };
+  const Request requests[] = {{options.vcd, false, false}, {options.vcdgz, false, true}, {options.fst, true, false}};
+  for (const Request &r : requests) {
+    if (r.path.empty()) continue;
+    if (!g_dump) {
+      g_dump = new Dump();
+      kernel().add_observer(g_dump);
+    }
+    std::string reason;
+    std::unique_ptr<Format> f = r.fst ? open_fst(r.path, reason) : open_vcd(r.path, r.gzip, reason);
+    if (!f) {
+      print_error(msg::kWaveCannotOpen, r.path, reason);
+      finish(1);  // discards the files opened so far
+    }
+    g_dump->formats.push_back(std::move(f));
+  }
+}
+
+void start() {
+  if (g_dump) g_dump->start();
+}
+
+}  // namespace sim::wave

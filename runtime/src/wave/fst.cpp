@@ -1,0 +1,194 @@
+// FST through the FST writer library: the nine logic values as they are,
+// integers in 32 bits, and enumerations with their literal names.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "fstapi.h"
+#include "wave/format.hpp"
+#include "wave/fst_io.h"
+
+namespace sim::wave {
+
+namespace {
+
+fstVarDir direction(__sim_mode mode) {
+  switch (mode) {
+    case SIM_MODE_IN: return FST_VD_INPUT;
+    case SIM_MODE_OUT: return FST_VD_OUTPUT;
+    case SIM_MODE_INOUT: return FST_VD_INOUT;
+    case SIM_MODE_BUFFER: return FST_VD_BUFFER;
+    default: return FST_VD_IMPLICIT;
+  }
+}
+
+std::string binary(uint32_t value, uint32_t width) {
+  std::string s(width, '0');
+  for (uint32_t b = 0; b < width; ++b)
+    if (value >> b & 1) s[width - 1 - b] = '1';
+  return s;
+}
+
+class Fst final : public Format {
+ public:
+  Fst(std::string path, void *ctx) : path_(std::move(path)), ctx_(ctx) {}
+
+  const std::string &path() const override { return path_; }
+  bool carries(Kind) const override { return true; }
+
+  void begin_header(const Header &h) override {
+    fstWriterSetDate(ctx_, h.date.c_str());
+    fstWriterSetVersion(ctx_, h.version.c_str());
+    fstWriterSetTimescale(ctx_, -15);
+    fstWriterSetFileType(ctx_, FST_FT_VHDL);
+  }
+
+  void enter_scope(const char *name, const __sim_rti_block *body) override {
+    const auto *unit = reinterpret_cast<const __sim_rti_block *>(body->parent);
+    fstWriterSetScope(ctx_, FST_ST_VHDL_ARCHITECTURE, name, unit ? unit->name : nullptr);
+  }
+
+  void leave_scope() override { fstWriterSetUpscope(ctx_); }
+
+  void declare(const Variable &v) override {
+    fstVarType vt = FST_VT_VCD_WIRE;
+    fstSupplementalDataType sdt = FST_SDT_NONE;
+    std::string name = v.name;
+    std::string type_name = v.type->name ? v.type->name : "";
+    switch (v.kind) {
+      case Kind::Logic:
+        sdt = v.type->resolved ? FST_SDT_VHDL_STD_LOGIC : FST_SDT_VHDL_STD_ULOGIC;
+        break;
+      case Kind::LogicVector: {
+        bool resolved = v.type->element->resolved;
+        sdt = resolved ? FST_SDT_VHDL_STD_LOGIC_VECTOR : FST_SDT_VHDL_STD_ULOGIC_VECTOR;
+        if (type_name.empty()) type_name = resolved ? "std_logic_vector" : "std_ulogic_vector";
+        name += " [" + std::to_string(v.left) + ":" + std::to_string(v.right) + "]";
+        break;
+      }
+      case Kind::Integer:
+        vt = FST_VT_VCD_INTEGER;
+        sdt = FST_SDT_VHDL_INTEGER;
+        if (type_name.empty()) type_name = "integer";
+        break;
+      case Kind::Enum:
+        vt = FST_VT_SV_ENUM;
+        fstWriterEmitEnumTableRef(ctx_, enum_table(v));
+        break;
+    }
+    fstHandle alias = v.alias_of ? handles_[v.alias_of->index] : 0;
+    fstHandle h = fstWriterCreateVar2(ctx_, vt, direction(v.mode), v.width, name.c_str(), alias,
+                                      type_name.c_str(), FST_SVT_VHDL_SIGNAL, sdt);
+    if (handles_.size() <= v.index) handles_.resize(v.index + 1);
+    handles_[v.index] = alias ? alias : h;
+  }
+
+  void end_header() override {}
+
+  void initial_values(Time t, const std::vector<Variable> &vars) override {
+    time(t);
+    for (const Variable &v : vars)
+      if (!v.alias_of) value(v);
+  }
+
+  void time(Time t) override {
+    fstWriterEmitTimeChange(ctx_, static_cast<uint64_t>(t));
+    last_time_ = t;
+  }
+
+  void value(const Variable &v) override {
+    fstHandle h = handles_[v.index];
+    switch (v.kind) {
+      case Kind::Logic:
+      case Kind::LogicVector:
+        scratch_.resize(v.width);
+        for (uint32_t i = 0; i < v.width; ++i) {
+          uint8_t e = v.logic(i);
+          scratch_[i] = e < 9 ? kLogicChar[e] : 'x';
+        }
+        fstWriterEmitValueChange(ctx_, h, scratch_.data());
+        break;
+      case Kind::Integer:
+        fstWriterEmitValueChange32(ctx_, h, 32, static_cast<uint32_t>(v.integer()));
+        break;
+      case Kind::Enum:
+        fstWriterEmitValueChange32(ctx_, h, v.width, v.literal());
+        break;
+    }
+  }
+
+  bool close(Time t, std::string &error) override {
+    if (t > last_time_) time(t);
+    bool seek_failed = fstWriterGetFseekFailed(ctx_);
+    fstWriterClose(ctx_);
+    ctx_ = nullptr;
+    int err = sim_fst_io_error();
+    if (!seek_failed && err == 0) return true;
+    error = err > 0 ? std::strerror(err) : "write error";
+    ::unlink(path_.c_str());
+    return false;
+  }
+
+  void discard() override {
+    fstWriterClose(ctx_);
+    ctx_ = nullptr;
+    ::unlink(path_.c_str());
+  }
+
+ private:
+  // One table per enumeration type, its values as binary strings.
+  fstEnumHandle enum_table(const Variable &v) {
+    auto [it, added] = enums_.try_emplace(v.type, 0);
+    if (added) {
+      std::vector<std::string> values;
+      std::vector<const char *> lits, vals;
+      for (uint32_t i = 0; i < v.type->nlits; ++i) values.push_back(binary(i, v.width));
+      for (uint32_t i = 0; i < v.type->nlits; ++i) {
+        lits.push_back(v.type->lits[i]);
+        vals.push_back(values[i].c_str());
+      }
+      it->second = fstWriterCreateEnumTable(ctx_, v.type->name ? v.type->name : "", v.type->nlits, v.width,
+                                            lits.data(), vals.data());
+    }
+    return it->second;
+  }
+
+  std::string path_;
+  void *ctx_;
+  std::vector<fstHandle> handles_;  // by variable index; a port has its signal's
+  std::map<const __sim_rti_type *, fstEnumHandle> enums_;
+  std::vector<char> scratch_;
+  Time last_time_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Format> open_fst(const std::string &path, std::string &error) {
+  // The library replaces the file at path (it removes it first) and seeks
+  // in it, so it gets nothing but a regular file: never a device.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    return nullptr;
+  }
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return nullptr;
+  }
+  ::close(fd);
+  sim_fst_io_reset();
+  void *ctx = fstWriterCreate(path.c_str(), 1);
+  if (!ctx) {
+    error = std::strerror(errno ? errno : EIO);
+    ::unlink(path.c_str());
+    return nullptr;
+  }
+  return std::make_unique<Fst>(path, ctx);
+}
+
+}  // namespace sim::wave

@@ -1,0 +1,484 @@
+// Waveform files: what --vcd=, --vcdgz= and --fst= write, read back by
+// GTKWave's converters vcd2fst and fst2vcd. Files are compared by their
+// value changes, never byte for byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run.hpp"
+
+namespace fs = std::filesystem;
+using simtest::bin;
+using simtest::run;
+
+namespace {
+
+constexpr int64_t kNs = 1000000;
+constexpr int64_t kUs = 1000 * kNs;
+
+struct Change {
+  int64_t time;
+  std::string value;
+  bool operator==(const Change &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &o, const Change &c) { return o << "#" << c.time << " " << c.value; }
+
+// A VCD file as a reader sees it: each variable under its full path
+// ("noughtrig.uut.cpt"), vector values extended to their full width.
+struct Trace {
+  bool complete = false;  // the header was closed by $enddefinitions
+  std::string date, version, timescale;
+  std::map<std::string, std::string> decl;  // path: "wire 4 [0:3]", "integer 32", ...
+  std::map<std::string, std::string> code;  // path: identifier code
+  std::map<std::string, std::vector<Change>> by_code;
+  int64_t end = -1;  // the last time written
+
+  const std::vector<Change> &changes(const std::string &path) const {
+    static const std::vector<Change> none;
+    auto c = code.find(path);
+    if (c == code.end()) return none;
+    auto it = by_code.find(c->second);
+    return it == by_code.end() ? none : it->second;
+  }
+
+  // The value path holds at time t, after that time's changes.
+  std::string at(const std::string &path, int64_t t) const {
+    std::string v = "?";
+    for (const Change &c : changes(path))
+      if (c.time <= t) v = c.value;
+    return v;
+  }
+
+  // The times at which path takes the value v.
+  std::vector<int64_t> times_of(const std::string &path, const std::string &v) const {
+    std::vector<int64_t> times;
+    for (const Change &c : changes(path))
+      if (c.value == v) times.push_back(c.time);
+    return times;
+  }
+};
+
+// A reader left-extends a short vector value: with '0' after a 0 or 1,
+// with the letter itself otherwise.
+std::string extend(const std::string &bits, size_t width) {
+  if (bits.empty() || bits.size() >= width) return bits;
+  char pad = bits[0] == '0' || bits[0] == '1' ? '0' : bits[0];
+  return std::string(width - bits.size(), pad) + bits;
+}
+
+Trace parse_vcd(const std::string &text) {
+  Trace t;
+  std::istringstream in(text);
+  std::vector<std::string> scope;
+  std::map<std::string, size_t> width;
+  int64_t now = 0;
+  auto until_end = [&](std::string *into) {
+    for (std::string w; in >> w && w != "$end";)
+      if (into) *into += (into->empty() ? "" : " ") + w;
+  };
+  for (std::string tok; in >> tok;) {
+    if (tok == "$date") {
+      until_end(&t.date);
+    } else if (tok == "$version") {
+      until_end(&t.version);
+    } else if (tok == "$timescale") {
+      until_end(&t.timescale);
+    } else if (tok == "$scope") {
+      std::string type, name;
+      in >> type >> name;
+      until_end(nullptr);
+      scope.push_back(name);
+    } else if (tok == "$upscope") {
+      until_end(nullptr);
+      if (!scope.empty()) scope.pop_back();
+    } else if (tok == "$var") {
+      std::string type, code, name, range;
+      size_t w = 0;
+      in >> type >> w >> code >> name;
+      until_end(&range);
+      std::string path;
+      for (const std::string &s : scope) path += s + ".";
+      path += name;
+      t.decl[path] = type + " " + std::to_string(w) + (range.empty() ? "" : " " + range);
+      t.code[path] = code;
+      width[code] = w;
+    } else if (tok == "$enddefinitions") {
+      until_end(nullptr);
+      t.complete = true;
+    } else if (tok == "$dumpvars" || tok == "$end") {
+    } else if (tok[0] == '$') {
+      until_end(nullptr);
+    } else if (tok[0] == '#') {
+      now = std::stoll(tok.substr(1));
+      t.end = now;
+    } else if (tok[0] == 'b' || tok[0] == 'B') {
+      std::string code;
+      in >> code;
+      t.by_code[code].push_back({now, extend(tok.substr(1), width[code])});
+    } else {
+      t.by_code[tok.substr(1)].push_back({now, tok.substr(0, 1)});
+    }
+  }
+  return t;
+}
+
+std::string slurp(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool have_tools() {
+  bool ok = access(VCD2FST, X_OK) == 0 && access(FST2VCD, X_OK) == 0;
+  if (!ok) ADD_FAILURE() << "vcd2fst and fst2vcd are needed: install gtkwave (scripts/install-deps.sh)";
+  return ok;
+}
+
+// fst2vcd fails on a file it cannot read, so this also validates the FST.
+Trace read_fst(const std::string &fst) {
+  simtest::RunResult r = run(FST2VCD, {fst});
+  EXPECT_EQ(r.status, 0) << "fst2vcd " << fst << ": " << r.err;
+  return parse_vcd(r.out);
+}
+
+// vcd2fst exits 0 even on garbage: only what comes out of it counts.
+Trace through_vcd2fst(const std::string &vcd, const std::string &fst) {
+  simtest::RunResult r = run(VCD2FST, {vcd, fst});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return read_fst(fst);
+}
+
+Trace through_vcd2fst_gz(const std::string &gz, const std::string &fst) {
+  simtest::RunResult r = run("/bin/sh", {"-c", "zcat '" + gz + "' | '" VCD2FST "' - '" + fst + "'"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return read_fst(fst);
+}
+
+// Every variable of expected is in actual with the same changes.
+void expect_same_changes(const Trace &expected, const Trace &actual, const std::string &what) {
+  EXPECT_TRUE(actual.complete) << what;
+  EXPECT_EQ(actual.end, expected.end) << what;
+  for (const auto &[path, code] : expected.code) {
+    ASSERT_TRUE(actual.code.count(path)) << what << ": no " << path;
+    EXPECT_EQ(actual.changes(path), expected.changes(path)) << what << ": " << path;
+  }
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char name[] = "/tmp/waves-test-XXXXXX";
+    path = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string operator/(const std::string &f) const { return (path / f).string(); }
+};
+
+// A run writing the three formats at once.
+struct Waves {
+  TempDir dir;
+  simtest::RunResult result;
+  Trace vcd, fst;
+  std::string vcd_text;
+
+  Waves(const std::string &program, std::vector<std::string> args) {
+    args.push_back("--vcd=" + dir / "w.vcd");
+    args.push_back("--vcdgz=" + dir / "w.vcd.gz");
+    args.push_back("--fst=" + dir / "w.fst");
+    result = run(bin(program), args);
+    vcd_text = slurp(dir / "w.vcd");
+    vcd = parse_vcd(vcd_text);
+    fst = read_fst(dir / "w.fst");
+  }
+
+  // The three files hold the same changes, read by GTKWave's tools.
+  void expect_readable() {
+    ASSERT_TRUE(vcd.complete);
+    EXPECT_EQ(slurp_gz(), vcd_text) << "the gzip form holds the VCD text";
+    expect_same_changes(vcd, through_vcd2fst(dir / "w.vcd", dir / "from_vcd.fst"), "VCD through vcd2fst");
+    expect_same_changes(vcd, through_vcd2fst_gz(dir / "w.vcd.gz", dir / "from_gz.fst"), "gzip VCD through vcd2fst");
+    expect_same_changes(vcd, fst, "FST");
+  }
+
+  std::string slurp_gz() { return run("/bin/sh", {"-c", "zcat '" + dir / "w.vcd.gz" + "'"}).out; }
+};
+
+std::vector<std::string> landed_benches() {
+  std::vector<std::string> names;
+  std::istringstream in(BENCHES);
+  for (std::string n; std::getline(in, n, ',');)
+    if (!n.empty()) names.push_back(n);
+  return names;
+}
+
+bool landed(const std::string &bench) {
+  for (const std::string &b : landed_benches())
+    if (b == bench) return true;
+  return false;
+}
+
+// ---- Command line ---------------------------------------------------------
+
+TEST(WaveOptions, HelpListsThem) {
+  simtest::RunResult r = run(bin("wavebench"), {"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char *option : {"--vcd=FILE", "--vcdgz=FILE", "--fst=FILE"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(r.out.find("--wave="), std::string::npos);
+}
+
+TEST(WaveOptions, OwnWaveFormatIsRefusedBeforeElaboration) {
+  TempDir dir;
+  simtest::RunResult r = run(bin("wavebench"), {"--wave=" + dir / "w.ghw", "--stop-time=100ns"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("wavebench:error: the runtime's own wave format (--wave=) is not supported; "
+                       "write waveforms with --fst=FILE or --vcd=FILE"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir / "w.ghw"));
+}
+
+// ---- The fixture's timeline -----------------------------------------------
+
+TEST(WaveFiles, FixtureTimeline) {
+  if (!have_tools()) return;
+  Waves w("wavebench", {"--stop-time=101ns"});
+  ASSERT_EQ(w.result.status, 0) << w.result.out << w.result.err;
+  w.expect_readable();
+  const Trace &v = w.vcd;
+
+  EXPECT_NE(v.date, "");
+  EXPECT_NE(v.version.find("wavebench"), std::string::npos) << v.version;
+  EXPECT_EQ(v.timescale, "1fs");
+  EXPECT_EQ(v.end, 101 * kNs) << "the file runs to the stop time";
+
+  const std::map<std::string, std::string> decls = {
+      {"wavebench.clk", "wire 1"},      {"wavebench.nine", "wire 1"}, {"wavebench.word", "wire 4 [0:3]"},
+      {"wavebench.level", "integer 32"}, {"wavebench.blip", "wire 1"}, {"wavebench.done", "wire 1"}};
+  EXPECT_EQ(v.decl, decls) << "the enumeration phase has no VCD form";
+
+  // The nine values, one every 10 ns, each under its own letter.
+  const std::string letters = "ux01zwlh-";
+  std::vector<Change> nine, word, level;
+  for (int k = 0; k < 9; ++k) {
+    nine.push_back({k * 10 * kNs, std::string(1, letters[k])});
+    std::string bits;
+    for (int i = 0; i < 4; ++i) bits += letters[(k + i) % 9];
+    word.push_back({k * 10 * kNs, bits});
+    std::string image;
+    for (int b = 31; b >= 0; --b) image += static_cast<char>('0' + ((static_cast<uint32_t>(3 - k) >> b) & 1));
+    level.push_back({k * 10 * kNs, image});
+  }
+  EXPECT_EQ(v.changes("wavebench.nine"), nine);
+  EXPECT_EQ(v.changes("wavebench.word"), word);
+  EXPECT_EQ(v.changes("wavebench.level"), level);
+
+  std::vector<Change> clk;
+  for (int n = 0; n <= 20; ++n) clk.push_back({n * 5 * kNs, n % 2 ? "1" : "0"});
+  EXPECT_EQ(v.changes("wavebench.clk"), clk);
+
+  EXPECT_EQ(v.changes("wavebench.blip"), (std::vector<Change>{{0, "0"}}))
+      << "a pulse within one time step's delta cycles leaves no change";
+  EXPECT_EQ(v.changes("wavebench.done"), (std::vector<Change>{{0, "0"}, {90 * kNs, "1"}}));
+
+  // FST carries the enumeration with its literal names.
+  EXPECT_EQ(w.fst.decl.at("wavebench.phase"), "enum 2");
+  std::vector<Change> phase;
+  for (int k = 0; k < 9; ++k) phase.push_back({k * 10 * kNs, k % 3 == 0 ? "00" : k % 3 == 1 ? "01" : "10"});
+  EXPECT_EQ(w.fst.changes("wavebench.phase"), phase);
+  simtest::RunResult e = run(FST2VCD, {"-e", w.dir / "w.fst"});
+  EXPECT_NE(e.out.find("phase_t 3 first second third 00 01 10"), std::string::npos) << e.out;
+}
+
+// ---- Every way a run ends leaves a complete file ---------------------------
+
+TEST(WaveFiles, CompleteWhateverEndsTheRun) {
+  if (!have_tools()) return;
+  struct Case {
+    const char *what, *program;
+    std::vector<std::string> args;
+    int status;
+    int64_t end;
+    const char *signal;  // changed in the last time step, before the run ended
+    const char *value;
+  };
+  const Case cases[] = {
+      {"stop time", "wavebench", {"--stop-time=95ns"}, 0, 95 * kNs, "wavebench.clk", "1"},
+      {"a stopping assertion", "wavebench", {"--assert-level=warning"}, 1, 90 * kNs, "wavebench.done", "1"},
+      {"a fatal error", "wavebench_fatal", {"--stop-time=1us"}, 1, 90 * kNs, "wavebench.done", "1"},
+      {"the delta limit", "wavebench", {"--stop-delta=1"}, 0, 40 * kNs, "wavebench.blip", "1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Waves w(c.program, c.args);
+    EXPECT_EQ(w.result.status, c.status) << w.result.out << w.result.err;
+    w.expect_readable();
+    EXPECT_EQ(w.vcd.end, c.end);
+    EXPECT_EQ(w.vcd.at(c.signal, c.end), c.value);
+    std::vector<Change> last = w.vcd.changes(c.signal);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back().time, c.end);
+  }
+}
+
+// ---- Paths that cannot be written ------------------------------------------
+
+TEST(WaveFiles, UnwritablePathsFailClearly) {
+  TempDir dir;
+  std::ofstream(dir / "plain") << "a regular file\n";
+  struct Case {
+    const char *option;
+    std::string path, reason;
+  };
+  std::vector<Case> cases;
+  for (const char *option : {"--vcd=", "--vcdgz=", "--fst="}) {
+    cases.push_back({option, dir / "missing/w", "No such file or directory"});
+    cases.push_back({option, dir / "plain/w", "Not a directory"});
+    cases.push_back({option, "/proc/w", ""});
+  }
+  cases.push_back({"--fst=", "/dev/full", "not a regular file"});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.option + c.path);
+    simtest::RunResult r = run(bin("wavebench"), {c.option + c.path, "--stop-time=100ns"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "nothing runs";
+    std::string head = "wavebench:error: cannot open waveform file '" + c.path + "': " + c.reason;
+    EXPECT_EQ(r.err.substr(0, head.size()), head) << r.err;
+    if (c.path != "/dev/full") {
+      EXPECT_FALSE(fs::exists(c.path));
+    }
+  }
+}
+
+TEST(WaveFiles, OneBadPathLeavesNoOtherFile) {
+  TempDir dir;
+  simtest::RunResult r =
+      run(bin("wavebench"), {"--vcd=" + dir / "w.vcd", "--vcdgz=" + dir / "w.vcd.gz", "--fst=" + dir / "no/w.fst"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(dir / "w.vcd"));
+  EXPECT_FALSE(fs::exists(dir / "w.vcd.gz"));
+}
+
+// A full disk: /dev/full, and a regular file that may not grow past a
+// limit (ulimit -f, with SIGXFSZ ignored so that the write itself fails).
+TEST(WaveFiles, WriteErrorsFailClearly) {
+  TempDir dir;
+  for (const char *option : {"--vcd=", "--vcdgz="}) {
+    SCOPED_TRACE(option);
+    simtest::RunResult r = run(bin("wavebench"), {std::string(option) + "/dev/full", "--stop-time=1us"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("simulation stopped by --stop-time"), std::string::npos) << "the run itself goes on";
+    EXPECT_NE(r.err.find("wavebench:error: cannot write waveform file '/dev/full': No space left on device"),
+              std::string::npos)
+        << r.err;
+  }
+  const std::string program = landed("noughtrig") ? "noughtrig" : "wavebench";
+  for (const char *option : {"--vcd=", "--vcdgz=", "--fst="}) {
+    SCOPED_TRACE(option);
+    std::string file = dir / "limited";
+    std::string command = "trap '' XFSZ; ulimit -f 8; exec '" + bin(program) + "' --stop-time=10200us " + option + "'" +
+                          file + "'";
+    simtest::RunResult r = run("/bin/sh", {"-c", command});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(program + ":error: cannot write waveform file '" + file + "': File too large"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(file)) << "no partial file is left";
+  }
+}
+
+// ---- The benches ------------------------------------------------------------
+
+TEST(BenchWaves, NoughtrigTimeline) {
+  if (!landed("noughtrig")) GTEST_SKIP() << "noughtrig has not landed";
+  if (!have_tools()) return;
+  Waves w("noughtrig", {"--stop-time=10200us"});
+  ASSERT_EQ(w.result.status, 0) << w.result.err;
+  w.expect_readable();
+  const Trace &v = w.vcd;
+
+  std::vector<int64_t> rises, falls, fin_rises, fin_falls;
+  for (int64_t n = 0; n < 51; ++n) {
+    rises.push_back(98525 * kNs + n * 200 * kUs);
+    falls.push_back(198505 * kNs + n * 200 * kUs);
+    fin_rises.push_back(falls.back());
+    fin_falls.push_back(falls.back() + 20 * kNs);
+  }
+  falls.insert(falls.begin(), 0);  // the initial value
+  EXPECT_EQ(v.times_of("noughtrig.dcc_0", "1"), rises);
+  EXPECT_EQ(v.times_of("noughtrig.dcc_0", "0"), falls);
+  EXPECT_EQ(v.times_of("noughtrig.fin", "1"), fin_rises);
+  std::vector<int64_t> fin_low = v.times_of("noughtrig.fin", "0");
+  ASSERT_FALSE(fin_low.empty());
+  fin_low.erase(fin_low.begin());  // 'U' until the block first drives it
+  EXPECT_EQ(fin_low, fin_falls);
+
+  int64_t peak = 0, peaks = 0;
+  for (const Change &c : v.changes("noughtrig.uut.cpt")) {
+    int64_t n = std::stoll(c.value, nullptr, 2);
+    if (n > peak) peak = n, peaks = 0;
+    if (n == peak) ++peaks;
+  }
+  EXPECT_EQ(peak, 199);
+  EXPECT_EQ(peaks, 51);
+
+  // Ports show the bench signals they are bound to: one stream, two names.
+  for (const char *port : {"reset", "clk_100mhz", "clk_1mhz", "go", "fin", "dcc_0"}) {
+    EXPECT_EQ(v.code.at(std::string("noughtrig.uut.") + port), v.code.at(std::string("noughtrig.") + port)) << port;
+    EXPECT_EQ(w.fst.code.at(std::string("noughtrig.uut.") + port), w.fst.code.at(std::string("noughtrig.") + port))
+        << port;
+  }
+  EXPECT_EQ(v.decl.at("noughtrig.uut.cpt"), "integer 32");
+  EXPECT_EQ(v.decl.count("noughtrig.uut.cs") + v.decl.count("noughtrig.uut.fs"), 0u);
+  EXPECT_EQ(w.fst.decl.at("noughtrig.uut.cs"), "enum 2");
+  EXPECT_EQ(w.fst.times_of("noughtrig.uut.cs", "10").size(), 51u) << "cs reaches out_1 once per bit";
+  simtest::RunResult e = run(FST2VCD, {"-e", w.dir / "w.fst"});
+  EXPECT_NE(e.out.find("state 3 idle out_0 out_1"), std::string::npos);
+}
+
+TEST(BenchWaves, ShiftrigSoutFollowsTheFrame) {
+  if (!landed("shiftrig")) GTEST_SKIP() << "shiftrig has not landed";
+  if (!have_tools()) return;
+  Waves w("shiftrig", {"--stop-time=2us"});
+  ASSERT_EQ(w.result.status, 0) << w.result.err;
+  w.expect_readable();
+  const Trace &v = w.vcd;
+
+  // Before each of the 61 shift pulses (20 + 30 i ns) sout shows the next
+  // bit of the frame from index 50 down, then the zeros shifted in.
+  const std::string frame = "111011111111110110010010001110110010010111011101001";
+  for (int i = 0; i <= 60; ++i) {
+    std::string expected = i < 51 ? frame.substr(static_cast<size_t>(i), 1) : "0";
+    EXPECT_EQ(v.at("shiftrig.sout", (20 + 30 * i) * kNs), expected) << "before pulse " << i;
+  }
+  EXPECT_EQ(v.decl.at("shiftrig.trame_dcc"), "wire 51 [50:0]");
+  EXPECT_EQ(v.decl.at("shiftrig.dcc.sr"), "wire 51 [50:0]");
+  EXPECT_EQ(v.at("shiftrig.dcc.trame_dcc", 15 * kNs), frame);
+  EXPECT_EQ(v.code.at("shiftrig.dcc.trame_dcc"), v.code.at("shiftrig.trame_dcc"));
+}
+
+TEST(BenchWaves, EveryBenchRoundTrips) {
+  if (!have_tools()) return;
+  for (const std::string &bench : landed_benches()) {
+    SCOPED_TRACE(bench);
+    Waves w(bench, {"--stop-time=500us"});
+    EXPECT_EQ(w.result.status, 0) << w.result.err;
+    w.expect_readable();
+    std::set<std::string> scopes;
+    for (const auto &[path, code] : w.fst.code) scopes.insert(path.substr(0, path.rfind('.')));
+    EXPECT_EQ(scopes.size(), 2u) << "the bench and its block's instance";
+    EXPECT_TRUE(scopes.count(bench)) << "the top scope is named after the bench";
+  }
+}
+
+}  // namespace

@@ -32,6 +32,12 @@ const uint8_t *single_driver_table(__sim_resolver resolver, void *instance) {
   return it->second;
 }
 
+uint8_t identity_table[256];
+const uint8_t *const kIdentity = [] {
+  for (int v = 0; v < 256; ++v) identity_table[v] = static_cast<uint8_t>(v);
+  return identity_table;
+}();
+
 }  // namespace
 
 void Kernel::announce_signal(const __sim_rti_object *rti, void *record) {
@@ -46,7 +52,7 @@ Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, v
   s->wide = wide;
   s->resolver = resolver;
   s->resolver_instance = instance;
-  if (resolver && !wide) s->single_driver = single_driver_table(resolver, instance);
+  if (!wide) s->single_driver = resolver ? single_driver_table(resolver, instance) : kIdentity;
   if (wide) s->driving_value.i32 = *static_cast<int32_t *>(value);
   else s->driving_value.e8 = *static_cast<uint8_t *>(value);
   s->last_value = s->driving_value;
@@ -60,6 +66,7 @@ Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, v
   }
   s->id = static_cast<uint32_t>(signals_.size());
   signals_.push_back(s);
+  active_.reserve(signals_.size());
   return s;
 }
 
@@ -73,6 +80,7 @@ Process *Kernel::register_process(void *record, __sim_process_fn fn, const __sim
   p->sensitized = sensitized;
   p->id = static_cast<uint32_t>(processes_.size());
   processes_.push_back(p);
+  runnable_.reserve(processes_.size());
   return p;
 }
 
@@ -211,7 +219,7 @@ void Kernel::take_later_transactions(Driver *d) {
   if (!d || s->wide) [[unlikely]]
     return update_general(s);
   uint8_t raw = *static_cast<const uint8_t *>(d->slot);
-  uint8_t v = s->single_driver ? s->single_driver[raw] : raw;
+  uint8_t v = s->single_driver[raw];
   s->driving_value.e8 = v;
   uint8_t *cur = static_cast<uint8_t *>(s->value);
   if (*cur == v) return;
@@ -278,16 +286,14 @@ void Kernel::end_time_step() {
 }
 
 Ending Kernel::run() {
+  // Each signal and process is queued at most once per cycle, so the lists
+  // hold them all (reserved as they are created) and never grow in the run.
+  due_.reserve(processes_.size() + 1);
+
   // Initialisation: every process once, in registration order.
   for (Process *p : processes_) run_process(p);
   current_ = nullptr;
   step_ = 1;
-  time_steps = 1;
-  // Each signal and process is queued at most once per cycle, so these never
-  // grow during the run.
-  active_.reserve(signals_.size());
-  runnable_.reserve(processes_.size());
-  due_.reserve(processes_.size());
 
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
@@ -306,6 +312,7 @@ Ending Kernel::run() {
       for (Process *p : delta_wakeups_)
         if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
       delta_wakeups_.clear();
+      ++cycle_;
     } else {
       if (queue_.empty()) {
         end_time_step();
@@ -318,11 +325,10 @@ Ending Kernel::run() {
         print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
         return Ending::StopTime;
       }
-      end_time_step();
+      if (!observers_.empty()) end_time_step();
       now_ = next;
       delta_ = 0;
       ++step_;
-      ++time_steps;
       ++cycle_;
       // A signal with one driver is updated as soon as its transaction is
       // taken: no process runs before all are taken, so the order is free.
@@ -340,19 +346,22 @@ Ending Kernel::run() {
         }
       } while (!queue_.empty() && queue_.top_time() == now_);
     }
-    if (delta_ > 0) ++cycle_;
 
     // Update the active signals; events wake their processes.
-    for (Signal *s : active_) update(s);
-    active_.clear();
+    if (!active_.empty()) {
+      for (Signal *s : active_) update(s);
+      active_.clear();
+    }
 
     // Then the deadlines: a deadline wins over an event of the same cycle.
-    for (Process *p : due_) {
-      if (p->deadline_only) wait_close(p);
-      else p->timed_out = true;
-      schedule(p);
+    if (!due_.empty()) {
+      for (Process *p : due_) {
+        if (p->deadline_only) wait_close(p);
+        else p->timed_out = true;
+        schedule(p);
+      }
+      due_.clear();
     }
-    due_.clear();
 
     // Run the resumed processes, each until it suspends. They only queue
     // signals, never processes, so the list is stable here.

@@ -38,10 +38,12 @@ class List {
       grow(cap_ ? 2 * cap_ : 16);
     data_[size_++] = v;
   }
+  // For lists reserved to their largest size.
+  void push_unchecked(T v) { data_[size_++] = v; }
   void pop_back() { --size_; }
   void clear() { size_ = 0; }
   void reserve(size_t n) {
-    if (n > cap_) grow(n);
+    if (n > cap_) grow(n > 2 * cap_ ? n : 2 * cap_);
   }
   bool empty() const { return size_ == 0; }
   size_t size() const { return size_; }
@@ -88,8 +90,8 @@ struct Signal : __sim_signal {
   bool queued = false;    // on the list of signals to update in the coming cycle
   __sim_resolver resolver = nullptr;
   void *resolver_instance = nullptr;
-  const uint8_t *single_driver = nullptr;  // resolver's result for each lone
-                                           // byte value, or null
+  const uint8_t *single_driver = nullptr;  // the value of a lone driver holding
+                                           // each byte (through the resolver)
   Driver *sole = nullptr;                  // the driver, when there is exactly one
   Driver *ordinary = nullptr;              // the ordinary driver, when there is exactly one
   std::vector<Driver *> drivers;
@@ -178,6 +180,7 @@ class Kernel {
   Time now() const { return now_; }
   uint64_t cycle() const { return cycle_; }
   uint32_t delta() const { return delta_; }
+  uint64_t time_steps() const { return step_; }
   Process *current() const { return current_; }
   const std::vector<Signal *> &signals() const { return signals_; }
   const std::vector<Process *> &processes() const { return processes_; }
@@ -192,7 +195,6 @@ class Kernel {
 
   // Counters for benchmarks.
   uint64_t process_runs = 0;
-  uint64_t time_steps = 0;
 
  private:
   // The time queue holds pending transactions (a Driver) and deadlines (a
@@ -211,12 +213,12 @@ class Kernel {
   void schedule(Process *p) {
     if (p->scheduled) return;
     p->scheduled = true;
-    runnable_.push_back(p);
+    runnable_.push_unchecked(p);  // reserved: each process at most once
   }
   void mark_active(Signal *s) {
     if (s->queued) return;
     s->queued = true;
-    active_.push_back(s);
+    active_.push_unchecked(s);  // reserved: each signal at most once
   }
   bool apply_due_transactions(Driver *d);
   void take_later_transactions(Driver *d);

@@ -39,7 +39,7 @@ void print_stats() {
                "%s: stats: simulated %s in %.3f s wall; %llu process runs, %llu time steps, %llu cycles, "
                "%zu signals, %zu processes; peak memory %ld KiB\n",
                g_program.c_str(), format_time(k.now()).c_str(), wall,
-               static_cast<unsigned long long>(k.process_runs), static_cast<unsigned long long>(k.time_steps),
+               static_cast<unsigned long long>(k.process_runs), static_cast<unsigned long long>(k.time_steps()),
                static_cast<unsigned long long>(k.cycle()), k.signals().size(), k.processes().size(),
                peak_memory_kib());
 }

@@ -1,10 +1,26 @@
 # Two entry points for a fresh machine:
 #   make run   installs what is missing, builds, runs the three benches to their end
-#   make test  installs what is missing, builds and runs the tests
+#   make test  installs what is missing, builds and runs the tests: plainly,
+#              under AddressSanitizer + UndefinedBehaviorSanitizer, and a short
+#              fuzz run of the command line
+# and for a longer look:
+#   make sanitize             the sanitizer build and its test run alone
+#   make fuzz [FUZZ_TIME=s]   fuzzes the command line for FUZZ_TIME seconds
 BUILD ?= build/release
 BIN := $(BUILD)/bin
+SANITIZE_BUILD ?= build/sanitize
+FUZZ_BUILD ?= build/fuzz
+FUZZ_TIME ?= 120
+TEST_FUZZ_TIME ?= 10
 
-.PHONY: run test deps build clean
+# A sanitizer report aborts the program, so no test can take it for an
+# ordinary exit status. Leaks are not looked for: the runtime frees nothing
+# before exit, by design.
+SANITIZER_ENV := \
+  ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=abort_on_error=1:halt_on_error=1:print_stacktrace=1
+
+.PHONY: run test sanitize fuzz deps build clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -26,6 +42,26 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
+	@$(MAKE) --no-print-directory sanitize
+	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=$(TEST_FUZZ_TIME)
+
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIM_SANITIZE=ON > /dev/null
+	@ninja -C $(SANITIZE_BUILD)
+	@$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$$(nproc)
+
+# New inputs go to $(FUZZ_BUILD)/corpus, failing ones to $(FUZZ_BUILD)/crashes;
+# fuzz/corpus holds the seeds.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSIM_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
+	@ninja -C $(FUZZ_BUILD) options_fuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/crashes
+	@echo "fuzzing the command line for $(FUZZ_TIME) s"
+	@$(FUZZ_BUILD)/bin/options_fuzz -max_total_time=$(FUZZ_TIME) -timeout=5 -print_final_stats=1 \
+	  -dict=fuzz/options.dict -artifact_prefix=$(FUZZ_BUILD)/crashes/ $(FUZZ_BUILD)/corpus fuzz/corpus 2> $(FUZZ_BUILD)/fuzz.log \
+	  || { cat $(FUZZ_BUILD)/fuzz.log; exit 1; }
+	@grep -E '^stat::number_of_executed_units|^Done' $(FUZZ_BUILD)/fuzz.log
 
 clean:
 	rm -rf build

@@ -37,6 +37,16 @@ TEST(TimeNotation, Parse) {
       {"9223372036854775807fs", kTimeMax},
       {"9223372036854775808fs", std::nullopt},  // beyond the largest time
       {"2562048hr", std::nullopt},              // overflows once scaled
+      {"9223372036854ns", 9223372036854_ns},    // the most of each unit that fits
+      {"9223372036855ns", std::nullopt},
+      {"9223372036us", 9223372036_us},
+      {"9223372037us", std::nullopt},
+      {"153min", 153 * 60000_ms},
+      {"154min", std::nullopt},
+      {"2hr", 7200000_ms},
+      {"3hr", std::nullopt},
+      {"99999999999999999999999999fs", std::nullopt},
+      {"00000000000000000000000000010ns", 10_ns},  // leading zeros are only zeros
       {"10", std::nullopt},                     // no unit
       {"us", std::nullopt},                     // no number
       {"-5ns", std::nullopt},
@@ -44,6 +54,13 @@ TEST(TimeNotation, Parse) {
       {"5ns ", std::nullopt},
       {"5NS", std::nullopt},
       {"5xs", std::nullopt},
+      {"5n", std::nullopt},
+      {"5nss", std::nullopt},
+      {"5ns5", std::nullopt},
+      {" 5ns", std::nullopt},
+      {"+5ns", std::nullopt},
+      {"0x10ns", std::nullopt},
+      {"1e3ns", std::nullopt},
       {"1.5us", std::nullopt},
       {"", std::nullopt},
   };
@@ -67,10 +84,27 @@ TEST(CommandLine, ValidOptions) {
   EXPECT_TRUE(d.ieee_asserts);
   EXPECT_EQ(d.activity, Activity::Min);
 
+  // A bad value is an error even when a good one comes before or after it.
+  EXPECT_NE(parse_options({"--stop-time=1ms", "--stop-time=1"}).error, "");
+  EXPECT_NE(parse_options({"--stop-delta=0", "--stop-delta=10"}).error, "");
+
   r = parse_options({"-gwidth=4", "-gname=a=b"});
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.options.generics.size(), 2u);
   EXPECT_EQ(r.options.generics[1], (std::pair<std::string, std::string>{"name", "a=b"}));
+}
+
+TEST(CommandLine, RepeatedOptionTakesItsLastValue) {
+  ParseResult r = parse_options({"--stop-time=1ms", "--stop-delta=10", "--assert-level=warning",
+                                 "--ieee-asserts=disable", "--activity=all", "--stop-time=2ms", "--stop-delta=20",
+                                 "--assert-level=none", "--ieee-asserts=enable", "--activity=none"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.stop_time, 2_ms);
+  EXPECT_EQ(r.options.stop_delta, 20u);
+  EXPECT_EQ(r.options.assert_level, AssertLevel::None);
+  EXPECT_TRUE(r.options.ieee_asserts);
+  EXPECT_EQ(r.options.activity, Activity::None);
+  EXPECT_NE(help_text("p").find("A repeated option takes its last value."), std::string::npos);
 }
 
 TEST(CommandLine, BadOptionsNameThemselves) {
@@ -82,15 +116,34 @@ TEST(CommandLine, BadOptionsNameThemselves) {
       {"--stop-time=10", "invalid value '10' for --stop-time"},
       {"--stop-time=-1ns", "invalid value '-1ns' for --stop-time"},
       {"--stop-time=99999999999999999999fs", "invalid value '99999999999999999999fs' for --stop-time"},
+      {"--stop-time=9223372036855ns", "invalid value '9223372036855ns' for --stop-time"},
+      {"--stop-time=5ns5", "invalid value '5ns5' for --stop-time"},
+      {"--stop-time=5NS", "invalid value '5NS' for --stop-time"},
+      {"--stop-time==5ns", "invalid value '=5ns' for --stop-time"},
+      {"--stop-timeout=5ns", "unknown option '--stop-timeout=5ns'"},
       {"--stop-delta=", "invalid value '' for --stop-delta"},
       {"--stop-delta=0", "invalid value '0' for --stop-delta"},
       {"--stop-delta=12x", "invalid value '12x' for --stop-delta"},
       {"--stop-delta=-3", "invalid value '-3' for --stop-delta"},
       {"--stop-delta=99999999999", "invalid value '99999999999' for --stop-delta"},
+      {"--stop-delta=2147483648", "invalid value '2147483648' for --stop-delta"},
+      {"--stop-delta=4294967297", "invalid value '4294967297' for --stop-delta"},  // 1 once wrapped
+      {"--stop-delta=+5", "invalid value '+5' for --stop-delta"},
+      {"--stop-delta= 5", "invalid value ' 5' for --stop-delta"},
+      {"--stop-delta=0x10", "invalid value '0x10' for --stop-delta"},
+      {"--stop-delta=1.5", "invalid value '1.5' for --stop-delta"},
       {"--assert-level=fatal", "invalid value 'fatal' for --assert-level"},
       {"--assert-level=", "invalid value '' for --assert-level"},
+      {"--assert-level=WARNING", "invalid value 'WARNING' for --assert-level"},
       {"--ieee-asserts=on", "invalid value 'on' for --ieee-asserts"},
+      {"--ieee-asserts=", "invalid value '' for --ieee-asserts"},
       {"--activity=some", "invalid value 'some' for --activity"},
+      {"--activity=", "invalid value '' for --activity"},
+      {"--help=yes", "unknown option '--help=yes'"},
+      {"--stats=1", "unknown option '--stats=1'"},
+      {"", "unknown option ''"},
+      {"-", "unknown option '-'"},
+      {"--", "unknown option '--'"},
       {"-g", "unknown option '-g'"},
       {"-gwidth", "invalid generic override '-gwidth'"},
       {"-g=4", "invalid generic override '-g=4'"},

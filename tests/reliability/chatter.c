@@ -1,0 +1,129 @@
+/* chatter(tb): a bench that writes a lot and can end in every way a run
+ * ends. Its elaboration reports a note. P0 reports a warning every
+ * nanosecond, 4000 times (more than standard output buffers), toggling a
+ * each time, then ends, which leaves no event. P1 copies a to b, so each
+ * step has two delta cycles. */
+#include "ieee/packages.h"
+#include "sim/abi.h"
+
+#define SRC "chatter.vhdl"
+#define LINES 4000
+
+typedef struct work__chatter__ARCH__tb__P0__DATA {
+  int32_t state; /* resume point */
+  int32_t n;     /* warnings reported so far */
+  uint8_t drv_a;
+} p0_data;
+
+typedef struct work__chatter__ARCH__tb__P1__DATA {
+  uint8_t drv_b;
+} p1_data;
+
+typedef struct work__chatter__ARCH__tb__INSTANCE {
+  __sim_instance_head head;
+  __sim_signal *a;
+  uint8_t a_value;
+  __sim_signal *b;
+  uint8_t b_value;
+  p0_data p0;
+  p1_data p1;
+} instance;
+
+const char __sim_flag_string[] = "93iT-";
+
+const __sim_rti_block *__sim_top_RTIARRAY[2];
+
+const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
+
+const __sim_rti_block work__chatter__RTI = {
+    SIM_RTI_ENTITY, "chatter", 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
+
+extern const __sim_rti_block work__chatter__ARCH__tb__RTI;
+
+#define SIGNAL(name, line)                                                               \
+  const __sim_rti_object work__chatter__ARCH__tb__##name##__RTI = {                      \
+      SIM_RTI_SIGNAL, #name, line, 10, &ieee__std_logic_1164__std_logic__RTI, SIM_MODE_NONE, 0, \
+      offsetof(instance, name), offsetof(instance, name##_value)}
+SIGNAL(a, 5);
+SIGNAL(b, 6);
+#undef SIGNAL
+
+const __sim_rti_process work__chatter__ARCH__tb__P0__RTI = {
+    SIM_RTI_PROCESS, "P0", 8, 3, &work__chatter__ARCH__tb__RTI, offsetof(instance, p0)};
+const __sim_rti_process work__chatter__ARCH__tb__P1__RTI = {
+    SIM_RTI_PROCESS, "P1", 16, 3, &work__chatter__ARCH__tb__RTI, offsetof(instance, p1)};
+
+static const __sim_rti *const tb_children[] = {
+    (const __sim_rti *)&work__chatter__ARCH__tb__a__RTI,
+    (const __sim_rti *)&work__chatter__ARCH__tb__b__RTI,
+    (const __sim_rti *)&work__chatter__ARCH__tb__P0__RTI,
+    (const __sim_rti *)&work__chatter__ARCH__tb__P1__RTI};
+
+const __sim_rti_block work__chatter__ARCH__tb__RTI = {
+    SIM_RTI_ARCHITECTURE, "tb", 4, 14, SRC, (const __sim_rti *)&work__chatter__RTI, 4, tb_children};
+
+static inline void assign_e8(__sim_signal *sig, uint8_t *slot, uint8_t v) {
+  *slot = v;
+  if (sig->has_active || sig->driving_value.e8 != v) __sim_signal_direct_assign(sig);
+}
+
+static void report(const char *text, uint32_t len, int severity, int32_t line) {
+  const __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
+  const __sim_str msg = {text, &b};
+  const __sim_location loc = {SRC, line, 5};
+  __sim_assert_failed(&msg, severity, &loc);
+}
+
+#define REPORT(text, severity, line) report(text, sizeof text - 1, severity, line)
+
+void work__chatter__ARCH__tb__P0__PROC(void *record) {
+  instance *r = record;
+  p0_data *p = &r->p0;
+  switch (p->state) {
+    case 0: break;
+    case 1: goto resumed;
+    default: __sim_program_error(SRC, 8, 6);
+  }
+  for (p->n = 0; p->n < LINES; p->n++) {
+    __sim_process_wait_timeout(SIM_NS(1), SRC, 10);
+    p->state = 1;
+    return;
+  resumed:
+    REPORT("one more line of chatter on standard output", SIM_WARNING, 11);
+    assign_e8(r->a, &p->drv_a, ieee__std_logic_1164__notO1(r->a_value));
+  }
+  __sim_process_wait_exit();
+  p->state = 2;
+}
+
+void work__chatter__ARCH__tb__P1__PROC(void *record) {
+  instance *r = record;
+  assign_e8(r->b, &r->p1.drv_b, r->a_value);
+}
+
+void __sim_ELABORATE(void) {
+  instance *r = __sim_malloc0(sizeof(instance));
+  r->head.rti = &work__chatter__ARCH__tb__RTI;
+  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__chatter__ARCH__tb__RTI, r);
+  __sim_rti_add_package(&std__standard__RTI);
+  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
+  __sim_init_top_generics();
+  REPORT("elaborated", SIM_NOTE, 3);
+
+  __sim_signal_name_rti(&work__chatter__ARCH__tb__a__RTI, &work__chatter__ARCH__tb__RTI, r);
+  r->a_value = SIM_0;
+  r->a = __sim_create_signal_e8(&r->a_value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+  __sim_signal_name_rti(&work__chatter__ARCH__tb__b__RTI, &work__chatter__ARCH__tb__RTI, r);
+  r->b_value = SIM_0;
+  r->b = __sim_create_signal_e8(&r->b_value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+
+  __sim_process_register(r, work__chatter__ARCH__tb__P0__PROC, &work__chatter__ARCH__tb__P0__RTI, &r->p0);
+  r->p0.drv_a = r->a_value;
+  __sim_signal_add_direct_driver(r->a, &r->p0.drv_a);
+
+  __sim_sensitized_process_register(r, work__chatter__ARCH__tb__P1__PROC, &work__chatter__ARCH__tb__P1__RTI,
+                                    &r->p1);
+  __sim_process_add_sensitivity(r->a);
+  r->p1.drv_b = r->b_value;
+  __sim_signal_add_direct_driver(r->b, &r->p1.drv_b);
+}

@@ -57,13 +57,15 @@ void set_phase(Phase p) { g_phase = p; }
 Phase phase() { return g_phase; }
 
 void print_report(const __sim_location *loc, int severity, const char *msg, size_t len) {
-  char head[160];
   char when[32];
   format_time(kernel().now(), when);
   if (severity < 0 || severity > 3) severity = 3;
-  int n = std::snprintf(head, sizeof head, "%s:%d:%d:@%s:(%s %s): ", loc && loc->file ? loc->file : "?",
-                        loc ? loc->line : 0, loc ? loc->col : 0, when, msg::kAssertion, msg::kSeverity[severity]);
-  std::fwrite(head, 1, static_cast<size_t>(n), stdout);
+  // The file name has any length; what follows it is bounded.
+  put(loc && loc->file ? loc->file : "?");
+  char rest[128];
+  int n = std::snprintf(rest, sizeof rest, ":%d:%d:@%s:(%s %s): ", loc ? loc->line : 0, loc ? loc->col : 0, when,
+                        msg::kAssertion, msg::kSeverity[severity]);
+  put(std::string_view(rest, static_cast<size_t>(n)));
   std::fwrite(msg, 1, len, stdout);
   std::fputc('\n', stdout);
 }

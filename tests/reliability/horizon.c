@@ -12,7 +12,9 @@
 #define HORIZON_TIMEOUT 2
 #define HORIZON_ASSIGN 3
 
+#ifndef SRC
 #define SRC "horizon.vhdl"
+#endif
 
 typedef struct work__horizon__ARCH__tb__P0__DATA {
   int32_t state; /* resume point */

@@ -130,4 +130,14 @@ TEST(Time, NothingIsScheduledBeyondTheLargestTime) {
   }
 }
 
+// A report line carries its source file name whole, however long.
+TEST(Report, LongSourceFileName) {
+  std::string dir;
+  for (int i = 0; i < 40; ++i) dir += "deep/";
+  auto r = simtest::run(simtest::bin("horizon_long_name"), {"--stop-time=1ms"});
+  EXPECT_EQ(r.status, 0);
+  ASSERT_FALSE(r.lines().empty());
+  EXPECT_EQ(r.lines()[0], dir + "horizon.vhdl:10:5:@1ns:(assertion note): scheduling at the largest time");
+}
+
 }  // namespace

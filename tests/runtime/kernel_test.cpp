@@ -91,6 +91,13 @@ class Cycle : public ::testing::Test {
   std::vector<std::unique_ptr<std::vector<std::pair<Time, uint8_t>>>> logs_;
 };
 
+// Starts a wait on s with a deadline after t, as a wait statement does.
+void wait_on(__sim_signal *s, Time t) {
+  __sim_process_wait_set_timeout(t, "t.vhdl", 9);
+  __sim_process_wait_add_sensitivity(s);
+  __sim_process_wait_suspend();
+}
+
 struct Resumption {
   Time at;
   uint32_t delta;
@@ -107,9 +114,7 @@ TEST_F(Cycle, DeadlineInTheCycleOfAnEdgeCountsAsTimedOut) {
   bool edge_seen_then = false;
   process(false, [&, clk](Proc &p) {
     if (p.state == 0) {
-      __sim_process_wait_set_timeout(10_ns, "t.vhdl", 9);
-      __sim_process_wait_add_sensitivity(clk);
-      __sim_process_wait_suspend();
+      wait_on(clk, 10_ns);
       p.state = 1;
       return;
     }
@@ -141,18 +146,14 @@ TEST_F(Cycle, EdgeInALaterDeltaOfTheDeadlineStepComesAfterTheWait) {
   std::vector<Resumption> seen;
   process(false, [&, s](Proc &p) {
     if (p.state == 0) {
-      __sim_process_wait_set_timeout(10_ns, "t.vhdl", 9);
-      __sim_process_wait_add_sensitivity(s);
-      __sim_process_wait_suspend();
+      wait_on(s, 10_ns);
       p.state = 1;
       return;
     }
     seen.push_back({kernel().now(), kernel().delta(), __sim_process_wait_timed_out() != 0});
     __sim_process_wait_close();
     if (seen.size() == 3) return __sim_process_wait_exit();
-    __sim_process_wait_set_timeout(100_ns, "t.vhdl", 9);
-    __sim_process_wait_add_sensitivity(s);
-    __sim_process_wait_suspend();
+    wait_on(s, 100_ns);
     p.state = 1;
   });
   kernel().run();
@@ -179,9 +180,7 @@ TEST_F(Cycle, FalseConditionKeepsWaitingWithTheSameDeadline) {
   std::vector<Resumption> seen;
   process(false, [&, clk](Proc &p) {
     if (p.state == 0) {
-      __sim_process_wait_set_timeout(5_ns, "t.vhdl", 9);
-      __sim_process_wait_add_sensitivity(clk);
-      __sim_process_wait_suspend();
+      wait_on(clk, 5_ns);
       p.state = 1;
       return;
     }

@@ -117,8 +117,8 @@ void __sim_process_add_driver(__sim_signal *s) { kernel().add_driver(current_pro
 
 void __sim_signal_start_assign_e8(__sim_signal *s, __sim_time reject, uint8_t value, __sim_time after) {
   __sim_value v{};
-  v.e8 = value;
-  kernel().inertial_assign(current_process(), sig(s), reject, v, after);
+  v.i32 = value;  // the kernel keeps narrow values as whole words
+  kernel().inertial_assign(kernel().current(), sig(s), reject, v, after);
 }
 
 void __sim_process_register(void *record, __sim_process_fn routine, const __sim_rti_process *rti, void *data) {

@@ -12,6 +12,16 @@ namespace sim {
 
 Kernel g_kernel;
 
+namespace {
+Process no_owner;
+}  // namespace
+
+Driver g_no_driver = [] {
+  Driver d;
+  d.owner = &no_owner;
+  return d;
+}();
+
 // ---- Elaboration ---------------------------------------------------------
 
 namespace {
@@ -102,6 +112,7 @@ Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
   }
   s->drivers.push_back(d);
   s->sole = s->drivers.size() == 1 ? d : nullptr;
+  for (Driver *x : s->drivers) x->lone_e8 = x == s->sole && !s->wide;
   if (!slot) s->ordinary = d;  // a hint for the inertial fast path, which checks the owner
   return d;
 }
@@ -119,6 +130,8 @@ void Kernel::bad_delay(Time delay) const {
 // so do those inside the rejection window, except the run of equal values
 // just before it.
 void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
+  if (!p) p = last_registered();
+  if (!p) fatal(msg::kNoProcess);
   Driver *d = nullptr;
   for (Driver *x : p->drivers)
     if (x->signal == s) d = x;
@@ -128,7 +141,7 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   if (reject > after) reject = after;
   if (reject < 0) reject = 0;
   std::vector<Transaction> w;
-  if (d->pending) w.push_back(d->next);
+  if (d->pending != Driver::kNone) w.push_back(d->next);
   w.insert(w.end(), d->later.begin(), d->later.end());
   while (!w.empty() && w.back().time >= t) w.pop_back();
   Time window = t - reject;
@@ -138,9 +151,9 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   while (first_in_window > 0 && w[first_in_window - 1].time >= window) --first_in_window;
   w.erase(w.begin() + static_cast<long>(first_in_window), w.begin() + static_cast<long>(keep));
   w.push_back(Transaction{t, v});
-  d->pending = true;
   d->next = w.front();
   d->later.assign(w.begin() + 1, w.end());
+  d->pending = d->later.empty() ? Driver::kNext : Driver::kNextAndLater;
   if (t == now_) delta_drivers_.push_back(d);
   else push_timed(t, reinterpret_cast<uintptr_t>(d));
 }
@@ -184,9 +197,12 @@ void Kernel::wait_close(Process *p) {
   p->timed_out = false;
 }
 
+// A process that ends never runs again. A sensitized one stays on its
+// signals' lists, which the run phase walks as they are, but does nothing.
 void Kernel::wait_exit(Process *p) {
   wait_close(p);
   p->ended = true;
+  if (p->sensitized) p->routine = [](void *) {};
 }
 
 // ---- The simulation cycle ----------------------------------------------------
@@ -194,10 +210,10 @@ void Kernel::wait_exit(Process *p) {
 // Takes the driver's transactions due now; false for a dead entry (a
 // transaction removed by a later assignment).
 [[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d) {
-  if (!d->pending || d->next.time > now_) return false;
+  if (d->pending == Driver::kNone || d->next.time > now_) return false;
   d->value = d->next.value;
-  if (d->later.empty()) [[likely]]
-    d->pending = false;
+  if (d->pending == Driver::kNext) [[likely]]
+    d->pending = Driver::kNone;
   else
     take_later_transactions(d);
   return true;
@@ -206,9 +222,14 @@ void Kernel::wait_exit(Process *p) {
 void Kernel::take_later_transactions(Driver *d) {
   size_t n = 0;
   while (n < d->later.size() && d->later[n].time <= now_) d->value = d->later[n++].value;
-  d->pending = n < d->later.size();
-  if (d->pending) d->next = d->later[n++];
+  if (n < d->later.size()) {
+    d->next = d->later[n++];
+    d->pending = Driver::kNextAndLater;
+  } else {
+    d->pending = Driver::kNone;
+  }
   d->later.erase(d->later.begin(), d->later.begin() + static_cast<long>(n));
+  if (d->pending != Driver::kNone && d->later.empty()) d->pending = Driver::kNext;
 }
 
 // Computes the signal's new driving value from its drivers and commits it;
@@ -218,7 +239,11 @@ void Kernel::take_later_transactions(Driver *d) {
   Driver *d = s->sole;
   if (!d || s->wide) [[unlikely]]
     return update_general(s);
-  uint8_t raw = *static_cast<const uint8_t *>(d->slot);
+  update_lone_e8(s, *static_cast<const uint8_t *>(d->slot));
+}
+
+// A one-byte signal whose lone driver holds raw.
+[[gnu::always_inline]] inline void Kernel::update_lone_e8(Signal *s, uint8_t raw) {
   uint8_t v = s->single_driver[raw];
   s->driving_value.e8 = v;
   uint8_t *cur = static_cast<uint8_t *>(s->value);
@@ -258,13 +283,31 @@ void Kernel::update_general(Signal *s) {
   event(s);
 }
 
-// An event wakes the processes listening to the signal.
+// An event wakes the processes listening to the signal. The first event
+// of a cycle on a signal without waiters only notes the signal: its static
+// sensitivity is the run phase's list as it stands.
 [[gnu::always_inline]] inline void Kernel::event(Signal *s) {
   s->event_cycle = cycle_;
-  if (!observers_.empty()) [[unlikely]]
+  if (observing_) [[unlikely]]
     note_change(s);
+  if (!woken_ && s->waiters.empty()) [[likely]] {
+    woken_ = s;
+    return;
+  }
+  wake_all(s);
+}
+
+void Kernel::wake_all(Signal *s) {
+  flush_woken();
   for (Process *p : s->sensitive) schedule(p);
   for (Process *p : s->waiters) schedule(p);
+}
+
+// From here on the run phase's list is runnable_.
+void Kernel::flush_woken() {
+  if (!flushed() && woken_)
+    for (Process *p : woken_->sensitive) schedule(p);
+  woken_ = reinterpret_cast<Signal *>(kFlushed);
 }
 
 void Kernel::note_change(Signal *s) {
@@ -280,7 +323,7 @@ void Kernel::run_process(Process *p) {
 }
 
 void Kernel::end_time_step() {
-  if (observers_.empty()) return;
+  if (!observing_) return;
   for (StepObserver *o : observers_) o->end_of_step(now_, changed_);
   changed_.clear();
 }
@@ -325,26 +368,27 @@ Ending Kernel::run() {
         print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
         return Ending::StopTime;
       }
-      if (!observers_.empty()) end_time_step();
+      if (observing_) end_time_step();
       now_ = next;
       delta_ = 0;
       ++step_;
       ++cycle_;
       // A signal with one driver is updated as soon as its transaction is
       // taken: no process runs before all are taken, so the order is free.
-      do {
-        Timed e = queue_.pop();
-        if (e.item & 1) {
-          auto *p = reinterpret_cast<Process *>(e.item & ~uintptr_t{1});
+      // (The driver is ordinary, so its value is d->value; and no other
+      // driver can have queued the signal.)
+      uintptr_t item;
+      while (queue_.pop_due(now_, item)) {
+        if (item & 1) {
+          auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
           if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
         } else {
-          auto *d = reinterpret_cast<Driver *>(e.item);
+          auto *d = reinterpret_cast<Driver *>(item);
           if (!apply_due_transactions(d)) continue;
-          Signal *s = d->signal;
-          if (s->sole == d && !s->queued) update(s);
-          else mark_active(s);
+          if (d->lone_e8) update_lone_e8(d->signal, d->value.e8);
+          else mark_active(d->signal);
         }
-      } while (!queue_.empty() && queue_.top_time() == now_);
+      }
     }
 
     // Update the active signals; events wake their processes.
@@ -355,6 +399,7 @@ Ending Kernel::run() {
 
     // Then the deadlines: a deadline wins over an event of the same cycle.
     if (!due_.empty()) {
+      flush_woken();
       for (Process *p : due_) {
         if (p->deadline_only) wait_close(p);
         else p->timed_out = true;
@@ -364,12 +409,19 @@ Ending Kernel::run() {
     }
 
     // Run the resumed processes, each until it suspends. They only queue
-    // signals, never processes, so the list is stable here.
-    for (Process *p : runnable_) {
-      p->scheduled = false;
-      if (!p->ended) run_process(p);
+    // signals, never processes, so the list is stable here. An ended
+    // process is never queued; an ended sensitized one does nothing.
+    Signal *woken = woken_;
+    woken_ = nullptr;
+    if (reinterpret_cast<uintptr_t>(woken) == kFlushed) {
+      for (Process *p : runnable_) {
+        p->scheduled = false;
+        run_process(p);
+      }
+      runnable_.clear();
+    } else if (woken) {
+      for (Process *p : woken->sensitive) run_process(p);
     }
-    runnable_.clear();
     current_ = nullptr;
   }
 }

@@ -77,12 +77,17 @@ struct Driver {
   const void *slot = nullptr;  // where the driving value is read: the design's slot
                                // for a direct driver, &value for an ordinary one
   __sim_value value{};
+  bool lone_e8 = false;  // the only driver of a one-byte signal
   // Ordinary drivers: the pending transactions in time order, the earliest
   // held inline since a clock never has more than one.
-  bool pending = false;
+  enum : uint8_t { kNone, kNext, kNextAndLater };
+  uint8_t pending = kNone;  // kNextAndLater: later holds the rest
   Transaction next{};
   std::vector<Transaction> later;
 };
+
+// The ordinary driver of signals that have none: owned by no process.
+extern Driver g_no_driver;
 
 struct Signal : __sim_signal {
   void *value = nullptr;  // current value, in the design's instance record
@@ -93,7 +98,7 @@ struct Signal : __sim_signal {
   const uint8_t *single_driver = nullptr;  // the value of a lone driver holding
                                            // each byte (through the resolver)
   Driver *sole = nullptr;                  // the driver, when there is exactly one
-  Driver *ordinary = nullptr;              // the ordinary driver, when there is exactly one
+  Driver *ordinary = &g_no_driver;         // the ordinary driver, when there is exactly one
   std::vector<Driver *> drivers;
   std::vector<Process *> sensitive;  // static sensitivity
   std::vector<Process *> waiters;    // processes whose current wait listens here
@@ -157,16 +162,18 @@ class Kernel {
   // Simulation.
   Ending run();  // initialisation then the simulation cycle
   void direct_assign(Signal *s) { mark_active(s); }
-  // An inertial assignment by the running process: the steady state of a
-  // clock (its own driver, nothing pending, so nothing to reject) inline,
-  // everything else out of line.
+  // An inertial assignment by the running process p (null outside the
+  // run: the process registered last). v is a whole word, narrow values
+  // zero-extended. The case of a driver with nothing pending, so nothing
+  // to reject, and a delay into the future is inline; everything else is
+  // out of line.
   void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
     Driver *d = s->ordinary;
-    if (d && d->owner == p && !d->pending && after > 0 && after <= kTimeMax - now_ &&
+    if (d->owner == p && d->pending == Driver::kNone &&
+        static_cast<uint64_t>(after) - 1 < static_cast<uint64_t>(kTimeMax - now_) &&
         queue_.push_small(now_ + after, reinterpret_cast<uintptr_t>(d))) [[likely]] {
-      if (!s->wide) v.i32 = v.e8;  // narrow values are kept as whole words
       d->next = Transaction{now_ + after, v};
-      d->pending = true;
+      d->pending = Driver::kNext;
       return;
     }
     inertial_assign_slow(p, s, reject, v, after);
@@ -184,7 +191,10 @@ class Kernel {
   Process *current() const { return current_; }
   const std::vector<Signal *> &signals() const { return signals_; }
   const std::vector<Process *> &processes() const { return processes_; }
-  void add_observer(StepObserver *o) { observers_.push_back(o); }
+  void add_observer(StepObserver *o) {
+    observers_.push_back(o);
+    observing_ = true;
+  }
   const std::vector<StepObserver *> &observers() const { return observers_; }
 
   // Forgets the whole design (tests that elaborate several in one process).
@@ -223,8 +233,11 @@ class Kernel {
   bool apply_due_transactions(Driver *d);
   void take_later_transactions(Driver *d);
   void update(Signal *s);
+  void update_lone_e8(Signal *s, uint8_t raw);
   void update_general(Signal *s);
   void event(Signal *s);
+  void wake_all(Signal *s);
+  void flush_woken();
   void note_change(Signal *s);
   void end_time_step();
   void run_process(Process *p);
@@ -240,6 +253,14 @@ class Kernel {
   std::vector<Signal *> changed_;         // changes of the current time step, for observers
   std::vector<uint8_t> resolve_scratch_;
   std::vector<StepObserver *> observers_;
+  bool observing_ = false;  // observers_ is not empty
+  // The processes to run in the coming run phase: while no more than one
+  // event without waiters has woken any, woken_ is that signal and its
+  // static sensitivity is the list; otherwise woken_ is kFlushed and
+  // runnable_ holds them.
+  Signal *woken_ = nullptr;
+  static constexpr uintptr_t kFlushed = 1;
+  bool flushed() const { return reinterpret_cast<uintptr_t>(woken_) == kFlushed; }
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
   void *pending_record_ = nullptr;

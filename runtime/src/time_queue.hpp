@@ -61,6 +61,18 @@ class TimeQueue {
     return heap_pop();
   }
 
+  // Takes the earliest entry's item when it is due at t; false otherwise.
+  bool pop_due(Time t, uintptr_t &item) {
+    if (!heap_) [[likely]] {
+      if (n_ == 0 || e_[n_ - 1].time != t) return false;
+      item = e_[--n_].item;
+      return true;
+    }
+    if (n_ == 0 || e_[0].time != t) return false;
+    item = heap_pop().item;
+    return true;
+  }
+
  private:
   void heap_push(Time t, uintptr_t item) {
     size_t i = n_++;

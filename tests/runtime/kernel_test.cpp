@@ -198,6 +198,79 @@ TEST_F(Cycle, FalseConditionKeepsWaitingWithTheSameDeadline) {
   EXPECT_TRUE(seen[1].timed_out);
 }
 
+// The processes woken in a cycle run once each, in the order of the events
+// that woke them, whether one event woke them or several.
+TEST_F(Cycle, WokenProcessesRunOnceInEventOrder) {
+  struct Case {
+    const char *changes;  // the signals assigned at 1 ns, in order
+    std::string runs;     // the processes that run then
+  };
+  const Case cases[] = {
+      {"a", "XY"},
+      {"b", "YZW"},
+      {"ab", "XYZW"},
+      {"ba", "YZWX"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.changes);
+    kernel().reset();
+    kernel().options.stop_time = 1000_ns;
+    __sim_signal *a = logic(SIM_0), *b = logic(SIM_0);
+    uint8_t *da = nullptr, *db = nullptr;
+    process(false, [&, a, b](Proc &p) {
+      if (p.state++ == 0) return __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
+      for (const char *x = c.changes; *x; ++x) {
+        if (*x == 'a') assign(a, da, SIM_1);
+        else assign(b, db, SIM_1);
+      }
+      __sim_process_wait_exit();
+    });
+    da = direct_driver(a);
+    db = direct_driver(b);
+    std::string runs;
+    auto log = [&runs](char name) {
+      return [&runs, name](Proc &p) {
+        if (p.state++ > 0) runs += name;
+      };
+    };
+    process(true, log('X'));
+    __sim_process_add_sensitivity(a);
+    process(true, log('Y'));
+    __sim_process_add_sensitivity(a);
+    __sim_process_add_sensitivity(b);
+    process(true, log('Z'));
+    __sim_process_add_sensitivity(b);
+    process(false, [&runs, b](Proc &p) {  // waits on b, over and over
+      if (p.state++ > 0) {
+        runs += 'W';
+        __sim_process_wait_close();
+      }
+      __sim_process_wait_add_sensitivity(b);
+      __sim_process_wait_suspend();
+    });
+    kernel().run();
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
+// An ended process stays on its signals' lists but never runs again.
+TEST_F(Cycle, EndedSensitizedProcessRunsNoMore) {
+  __sim_signal *clk = logic(SIM_0);
+  process(true, [=](Proc &) {
+    __sim_signal_start_assign_e8(clk, 5_ns, ieee__std_logic_1164__notO1(value(clk)), 5_ns);
+  });
+  __sim_process_add_driver(clk);
+  __sim_process_add_sensitivity(clk);
+  int runs = 0;
+  process(true, [&runs](Proc &) {
+    if (++runs == 2) __sim_process_wait_exit();
+  });
+  __sim_process_add_sensitivity(clk);
+  kernel().options.stop_time = 50_ns;
+  kernel().run();
+  EXPECT_EQ(runs, 2);
+}
+
 TEST_F(Cycle, UnchangedDirectAssignmentMakesNoTransactionUnlessActivityIsAsked) {
   for (Activity level : {Activity::Min, Activity::All}) {
     kernel().reset();

@@ -28,7 +28,15 @@ TEST(TimeQueue, TakesEntriesInTimeOrderWhateverItsSize) {
       } else {
         ASSERT_FALSE(q.empty());
         ASSERT_EQ(q.top_time(), ref.begin()->first);
-        TimeQueue::Entry e = q.pop();
+        TimeQueue::Entry e{};
+        if (round % 2) {  // the same through pop_due, which takes nothing not yet due
+          uintptr_t item = 0;
+          ASSERT_FALSE(q.pop_due(ref.begin()->first - 1, item));
+          ASSERT_TRUE(q.pop_due(ref.begin()->first, item));
+          e = TimeQueue::Entry{ref.begin()->first, item};
+        } else {
+          e = q.pop();
+        }
         auto range = ref.equal_range(e.time);
         ASSERT_EQ(e.time, ref.begin()->first);
         auto it = range.first;
@@ -40,6 +48,16 @@ TEST(TimeQueue, TakesEntriesInTimeOrderWhateverItsSize) {
       ASSERT_EQ(q.size(), ref.size());
     }
   }
+}
+
+TEST(TimeQueue, PopDueOnAnEmptyQueueTakesNothing) {
+  TimeQueue q;
+  uintptr_t item = 5;
+  EXPECT_FALSE(q.pop_due(0, item));
+  q.push(3, 8);
+  EXPECT_TRUE(q.pop_due(3, item));
+  EXPECT_EQ(item, 8u);
+  EXPECT_FALSE(q.pop_due(3, item));
 }
 
 TEST(TimeQueue, EqualTimesLeaveInArrivalOrderWhileSmall) {

@@ -154,8 +154,12 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   d->next = w.front();
   d->later.assign(w.begin() + 1, w.end());
   d->pending = d->later.empty() ? Driver::kNext : Driver::kNextAndLater;
-  if (t == now_) delta_drivers_.push_back(d);
-  else push_timed(t, reinterpret_cast<uintptr_t>(d));
+  if (t == now_) {
+    delta_drivers_.push_back(d);
+    delta_pending_ = true;
+  } else {
+    push_timed(t, reinterpret_cast<uintptr_t>(d));
+  }
 }
 
 void Kernel::wait_for(Process *p, Time t) {
@@ -164,16 +168,24 @@ void Kernel::wait_for(Process *p, Time t) {
   p->deadline_only = true;
   p->has_deadline = true;
   p->deadline = when;
-  if (when == now_) delta_wakeups_.push_back(p);
-  else push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
+  if (when == now_) {
+    delta_wakeups_.push_back(p);
+    delta_pending_ = true;
+  } else {
+    push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
+  }
 }
 
 void Kernel::wait_set_timeout(Process *p, Time t) {
   Time when = at(t);
   p->has_deadline = true;
   p->deadline = when;
-  if (when == now_) delta_wakeups_.push_back(p);
-  else push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
+  if (when == now_) {
+    delta_wakeups_.push_back(p);
+    delta_pending_ = true;
+  } else {
+    push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
+  }
 }
 
 void Kernel::wait_add_signal(Process *p, Signal *s) {
@@ -341,7 +353,7 @@ Ending Kernel::run() {
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline and take everything due then.
-    if (!active_.empty() || !delta_drivers_.empty() || !delta_wakeups_.empty()) {
+    if (!active_.empty() || delta_pending_) {
       if (++delta_ > options.stop_delta) {
         end_time_step();
         char text[160];
@@ -355,21 +367,19 @@ Ending Kernel::run() {
       for (Process *p : delta_wakeups_)
         if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
       delta_wakeups_.clear();
+      delta_pending_ = false;
       ++cycle_;
     } else {
-      if (queue_.empty()) {
+      Timed first;
+      if (!queue_.pop_until(options.stop_time, first)) [[unlikely]] {
         end_time_step();
-        return Ending::NoEvents;
-      }
-      Time next = queue_.top_time();
-      if (next > options.stop_time) {
-        end_time_step();
+        if (queue_.empty()) return Ending::NoEvents;
         if (options.stop_time > now_) now_ = options.stop_time;
         print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
         return Ending::StopTime;
       }
       if (observing_) end_time_step();
-      now_ = next;
+      now_ = first.time;
       delta_ = 0;
       ++step_;
       ++cycle_;
@@ -377,18 +387,19 @@ Ending Kernel::run() {
       // taken: no process runs before all are taken, so the order is free.
       // (The driver is ordinary, so its value is d->value; and no other
       // driver can have queued the signal.)
-      uintptr_t item;
-      while (queue_.pop_due(now_, item)) {
+      uintptr_t item = first.item;
+      do {
         if (item & 1) {
           auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
           if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
-          if (!apply_due_transactions(d)) continue;
-          if (d->lone_e8) update_lone_e8(d->signal, d->value.e8);
-          else mark_active(d->signal);
+          if (apply_due_transactions(d)) {
+            if (d->lone_e8) update_lone_e8(d->signal, d->value.e8);
+            else mark_active(d->signal);
+          }
         }
-      }
+      } while (queue_.pop_due(now_, item));
     }
 
     // Update the active signals; events wake their processes.

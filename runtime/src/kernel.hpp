@@ -169,10 +169,10 @@ class Kernel {
   // out of line.
   void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
     Driver *d = s->ordinary;
-    if (d->owner == p && d->pending == Driver::kNone &&
-        static_cast<uint64_t>(after) - 1 < static_cast<uint64_t>(kTimeMax - now_) &&
-        queue_.push_small(now_ + after, reinterpret_cast<uintptr_t>(d))) [[likely]] {
-      d->next = Transaction{now_ + after, v};
+    Time t;
+    if (d->owner == p && d->pending == Driver::kNone && after > 0 && !__builtin_add_overflow(now_, after, &t) &&
+        queue_.push_small(t, reinterpret_cast<uintptr_t>(d))) [[likely]] {
+      d->next = Transaction{t, v};
       d->pending = Driver::kNext;
       return;
     }
@@ -248,6 +248,7 @@ class Kernel {
   List<Signal *> active_;          // signals to update in the coming cycle
   List<Driver *> delta_drivers_;   // ordinary drivers with zero-delay transactions
   List<Process *> delta_wakeups_;  // zero-length "wait for"
+  bool delta_pending_ = false;     // either of the two lists above is not empty
   List<Process *> due_;            // deadlines due in this cycle
   List<Process *> runnable_;
   std::vector<Signal *> changed_;         // changes of the current time step, for observers

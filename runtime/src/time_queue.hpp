@@ -8,10 +8,12 @@
 
 namespace sim {
 
-// A priority queue on time. Small queues are kept as an array sorted from
-// the latest to the earliest: taking the earliest is a decrement, and
-// adding the near-future event of a clock moves nothing. A queue that grows
-// past kSmall becomes a binary heap until it empties.
+// A priority queue on time (never negative). Small queues are kept as an
+// array sorted from the latest to the earliest: taking the earliest is a
+// decrement, and adding the near-future event of a clock moves nothing. A
+// queue that grows past kSmall becomes a binary heap until it empties. The
+// array is preceded by an entry whose time, read unsigned, is later than
+// any: it ends the search of a push and never falls due.
 class TimeQueue {
  public:
   struct Entry {
@@ -31,11 +33,28 @@ class TimeQueue {
     std::swap(small_room_, o.small_room_);
     return *this;
   }
-  ~TimeQueue() { std::free(e_); }
+  ~TimeQueue() {
+    if (cap_) std::free(e_ - 1);
+  }
 
   bool empty() const { return n_ == 0; }
   size_t size() const { return n_; }
   Time top_time() const { return heap_ ? e_[0].time : e_[n_ - 1].time; }
+
+  // Takes the earliest entry when it is due no later than limit; false
+  // when it is later or the queue is empty.
+  bool pop_until(Time limit, Entry &e) {
+    if (!heap_) [[likely]] {
+      Entry top = e_[n_ - 1];  // the first entry when empty
+      if (static_cast<uint64_t>(top.time) > static_cast<uint64_t>(limit)) return false;
+      --n_;
+      e = top;
+      return true;
+    }
+    if (e_[0].time > limit) return false;
+    e = heap_pop();
+    return true;
+  }
 
   void push(Time t, uintptr_t item) {
     if (!push_small(t, item)) push_slow(t, item);
@@ -47,7 +66,7 @@ class TimeQueue {
       return false;
     // Entries due no later than t stay behind the new one (taken first).
     size_t i = n_++;
-    while (i > 0 && e_[i - 1].time <= t) {
+    while (static_cast<uint64_t>(e_[i - 1].time) <= static_cast<uint64_t>(t)) {
       e_[i] = e_[i - 1];
       --i;
     }
@@ -64,7 +83,7 @@ class TimeQueue {
   // Takes the earliest entry's item when it is due at t; false otherwise.
   bool pop_due(Time t, uintptr_t &item) {
     if (!heap_) [[likely]] {
-      if (n_ == 0 || e_[n_ - 1].time != t) return false;
+      if (e_[n_ - 1].time != t) return false;  // the first entry when empty
       item = e_[--n_].item;
       return true;
     }
@@ -122,14 +141,17 @@ class TimeQueue {
 
   void grow() {
     size_t cap = cap_ ? 2 * cap_ : 64;
-    auto *e = static_cast<Entry *>(std::realloc(e_, cap * sizeof(Entry)));
+    auto *e = static_cast<Entry *>(std::realloc(cap_ ? e_ - 1 : nullptr, (cap + 1) * sizeof(Entry)));
     if (!e) std::abort();
-    e_ = e;
+    e[0] = kFirst;
+    e_ = e + 1;
     cap_ = cap;
     if (!heap_) small_room_ = cap_ < kSmall ? cap_ : kSmall;
   }
 
-  Entry *e_ = nullptr;
+  static constexpr Entry kFirst{-1, 0};
+  static inline const Entry kNoEntries[1] = {kFirst};
+  Entry *e_ = const_cast<Entry *>(kNoEntries + 1);
   size_t n_ = 0, cap_ = 0;
   bool heap_ = false;
   size_t small_room_ = 0;  // pushes below this size take the small path

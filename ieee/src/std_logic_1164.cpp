@@ -41,12 +41,12 @@ void ieee__std_logic_1164__resolved_RESOLV(void *, void *result, const void *val
 
 int ieee__std_logic_1164__rising_edge(uint8_t value, __sim_signal *s) {
   auto *sig = static_cast<Signal *>(s);
-  return sig->event_cycle == kernel().cycle() && kToX01[value] == SIM_1 && kToX01[sig->last_value.e8] == SIM_0;
+  return kToX01[value] == SIM_1 && sig->event_cycle == kernel().cycle() && kToX01[sig->last_value.e8] == SIM_0;
 }
 
 int ieee__std_logic_1164__falling_edge(uint8_t value, __sim_signal *s) {
   auto *sig = static_cast<Signal *>(s);
-  return sig->event_cycle == kernel().cycle() && kToX01[value] == SIM_0 && kToX01[sig->last_value.e8] == SIM_1;
+  return kToX01[value] == SIM_0 && sig->event_cycle == kernel().cycle() && kToX01[sig->last_value.e8] == SIM_1;
 }
 
 uint8_t ieee__std_logic_1164__notO1(uint8_t value) { return kNot[value]; }

@@ -141,7 +141,7 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   if (reject > after) reject = after;
   if (reject < 0) reject = 0;
   std::vector<Transaction> w;
-  if (d->pending != Driver::kNone) w.push_back(d->next);
+  if (d->pending()) w.push_back(d->next);
   w.insert(w.end(), d->later.begin(), d->later.end());
   while (!w.empty() && w.back().time >= t) w.pop_back();
   Time window = t - reject;
@@ -153,7 +153,7 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   w.push_back(Transaction{t, v});
   d->next = w.front();
   d->later.assign(w.begin() + 1, w.end());
-  d->pending = d->later.empty() ? Driver::kNext : Driver::kNextAndLater;
+  d->more = !d->later.empty();
   if (t == now_) {
     delta_drivers_.push_back(d);
     delta_pending_ = true;
@@ -222,10 +222,10 @@ void Kernel::wait_exit(Process *p) {
 // Takes the driver's transactions due now; false for a dead entry (a
 // transaction removed by a later assignment).
 [[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d) {
-  if (d->pending == Driver::kNone || d->next.time > now_) return false;
+  if (d->next.time != now_) return false;  // pending ones are never past
   d->value = d->next.value;
-  if (d->pending == Driver::kNext) [[likely]]
-    d->pending = Driver::kNone;
+  if (!d->more) [[likely]]
+    d->next.time = -1;
   else
     take_later_transactions(d);
   return true;
@@ -234,41 +234,39 @@ void Kernel::wait_exit(Process *p) {
 void Kernel::take_later_transactions(Driver *d) {
   size_t n = 0;
   while (n < d->later.size() && d->later[n].time <= now_) d->value = d->later[n++].value;
-  if (n < d->later.size()) {
-    d->next = d->later[n++];
-    d->pending = Driver::kNextAndLater;
-  } else {
-    d->pending = Driver::kNone;
-  }
+  if (n < d->later.size()) d->next = d->later[n++];
+  else d->next.time = -1;
   d->later.erase(d->later.begin(), d->later.begin() + static_cast<long>(n));
-  if (d->pending != Driver::kNone && d->later.empty()) d->pending = Driver::kNext;
+  d->more = !d->later.empty();
 }
 
 // Computes the signal's new driving value from its drivers and commits it;
 // a change is an event.
-[[gnu::always_inline]] inline void Kernel::update(Signal *s) {
+[[gnu::always_inline]] inline void Kernel::update(Signal *s, Signal *&woken) {
   s->queued = false;
   Driver *d = s->sole;
-  if (!d || s->wide) [[unlikely]]
-    return update_general(s);
-  update_lone_e8(s, *static_cast<const uint8_t *>(d->slot));
+  if (!d || s->wide) [[unlikely]] {
+    if (update_general(s)) event(s, woken);
+    return;
+  }
+  update_lone_e8(s, *static_cast<const uint8_t *>(d->slot), woken);
 }
 
 // A one-byte signal whose lone driver holds raw.
-[[gnu::always_inline]] inline void Kernel::update_lone_e8(Signal *s, uint8_t raw) {
+[[gnu::always_inline]] inline void Kernel::update_lone_e8(Signal *s, uint8_t raw, Signal *&woken) {
   uint8_t v = s->single_driver[raw];
   s->driving_value.e8 = v;
   uint8_t *cur = static_cast<uint8_t *>(s->value);
   if (*cur == v) return;
   s->last_value.e8 = *cur;
   *cur = v;
-  event(s);
+  event(s, woken);
 }
 
-// Integer signals and signals with several drivers.
-void Kernel::update_general(Signal *s) {
+// Integer signals and signals with several drivers; true for an event.
+bool Kernel::update_general(Signal *s) {
   const size_t n = s->drivers.size();
-  if (n == 0) return;
+  if (n == 0) return false;
   if (s->wide) {
     int32_t v = *static_cast<const int32_t *>(s->drivers[0]->slot);
     if (n > 1) {
@@ -278,7 +276,7 @@ void Kernel::update_general(Signal *s) {
     }
     s->driving_value.i32 = v;
     int32_t *cur = static_cast<int32_t *>(s->value);
-    if (*cur == v) return;
+    if (*cur == v) return false;
     s->last_value.i32 = *cur;
     *cur = v;
   } else {
@@ -288,38 +286,41 @@ void Kernel::update_general(Signal *s) {
     if (s->resolver) s->resolver(s->resolver_instance, &v, resolve_scratch_.data(), static_cast<uint32_t>(n));
     s->driving_value.e8 = v;
     uint8_t *cur = static_cast<uint8_t *>(s->value);
-    if (*cur == v) return;
+    if (*cur == v) return false;
     s->last_value.e8 = *cur;
     *cur = v;
   }
-  event(s);
+  return true;
 }
 
-// An event wakes the processes listening to the signal. The first event
-// of a cycle on a signal without waiters only notes the signal: its static
-// sensitivity is the run phase's list as it stands.
-[[gnu::always_inline]] inline void Kernel::event(Signal *s) {
+// An event wakes the processes listening to the signal. The processes to
+// run in the coming run phase: while no more than one event, on a signal
+// without waiters, has woken any, woken is that signal and its static
+// sensitivity is the list; otherwise woken is kFlushed and runnable_ holds
+// them.
+[[gnu::always_inline]] inline void Kernel::event(Signal *s, Signal *&woken) {
   s->event_cycle = cycle_;
   if (observing_) [[unlikely]]
     note_change(s);
-  if (!woken_ && s->waiters.empty()) [[likely]] {
-    woken_ = s;
+  if (!woken && s->waiters.empty()) [[likely]] {
+    woken = s;
     return;
   }
-  wake_all(s);
+  woken = wake_all(s, woken);
 }
 
-void Kernel::wake_all(Signal *s) {
-  flush_woken();
+Signal *Kernel::wake_all(Signal *s, Signal *woken) {
+  flush_woken(woken);
   for (Process *p : s->sensitive) schedule(p);
   for (Process *p : s->waiters) schedule(p);
+  return kFlushed;
 }
 
-// From here on the run phase's list is runnable_.
-void Kernel::flush_woken() {
-  if (!flushed() && woken_)
-    for (Process *p : woken_->sensitive) schedule(p);
-  woken_ = reinterpret_cast<Signal *>(kFlushed);
+// Moves the woken signal's processes to runnable_.
+Signal *Kernel::flush_woken(Signal *woken) {
+  if (woken && woken != kFlushed)
+    for (Process *p : woken->sensitive) schedule(p);
+  return kFlushed;
 }
 
 void Kernel::note_change(Signal *s) {
@@ -350,6 +351,7 @@ Ending Kernel::run() {
   current_ = nullptr;
   step_ = 1;
 
+  Signal *woken = nullptr;  // see event()
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline and take everything due then.
@@ -395,7 +397,7 @@ Ending Kernel::run() {
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
           if (apply_due_transactions(d)) {
-            if (d->lone_e8) update_lone_e8(d->signal, d->value.e8);
+            if (d->lone_e8) update_lone_e8(d->signal, d->value.e8, woken);
             else mark_active(d->signal);
           }
         }
@@ -404,13 +406,13 @@ Ending Kernel::run() {
 
     // Update the active signals; events wake their processes.
     if (!active_.empty()) {
-      for (Signal *s : active_) update(s);
+      for (Signal *s : active_) update(s, woken);
       active_.clear();
     }
 
     // Then the deadlines: a deadline wins over an event of the same cycle.
     if (!due_.empty()) {
-      flush_woken();
+      woken = flush_woken(woken);
       for (Process *p : due_) {
         if (p->deadline_only) wait_close(p);
         else p->timed_out = true;
@@ -422,9 +424,7 @@ Ending Kernel::run() {
     // Run the resumed processes, each until it suspends. They only queue
     // signals, never processes, so the list is stable here. An ended
     // process is never queued; an ended sensitized one does nothing.
-    Signal *woken = woken_;
-    woken_ = nullptr;
-    if (reinterpret_cast<uintptr_t>(woken) == kFlushed) {
+    if (woken == kFlushed) {
       for (Process *p : runnable_) {
         p->scheduled = false;
         run_process(p);
@@ -433,6 +433,7 @@ Ending Kernel::run() {
     } else if (woken) {
       for (Process *p : woken->sensitive) run_process(p);
     }
+    woken = nullptr;
     current_ = nullptr;
   }
 }

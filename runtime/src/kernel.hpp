@@ -79,11 +79,12 @@ struct Driver {
   __sim_value value{};
   bool lone_e8 = false;  // the only driver of a one-byte signal
   // Ordinary drivers: the pending transactions in time order, the earliest
-  // held inline since a clock never has more than one.
-  enum : uint8_t { kNone, kNext, kNextAndLater };
-  uint8_t pending = kNone;  // kNextAndLater: later holds the rest
-  Transaction next{};
+  // held inline since a clock never has more than one. A negative time in
+  // next: nothing pending.
+  bool more = false;  // later holds the rest
+  Transaction next{-1, {}};
   std::vector<Transaction> later;
+  bool pending() const { return next.time >= 0; }
 };
 
 // The ordinary driver of signals that have none: owned by no process.
@@ -170,10 +171,9 @@ class Kernel {
   void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
     Driver *d = s->ordinary;
     Time t;
-    if (d->owner == p && d->pending == Driver::kNone && after > 0 && !__builtin_add_overflow(now_, after, &t) &&
+    if (d->owner == p && !d->pending() && after > 0 && !__builtin_add_overflow(now_, after, &t) &&
         queue_.push_small(t, reinterpret_cast<uintptr_t>(d))) [[likely]] {
       d->next = Transaction{t, v};
-      d->pending = Driver::kNext;
       return;
     }
     inertial_assign_slow(p, s, reject, v, after);
@@ -232,12 +232,12 @@ class Kernel {
   }
   bool apply_due_transactions(Driver *d);
   void take_later_transactions(Driver *d);
-  void update(Signal *s);
-  void update_lone_e8(Signal *s, uint8_t raw);
-  void update_general(Signal *s);
-  void event(Signal *s);
-  void wake_all(Signal *s);
-  void flush_woken();
+  void update(Signal *s, Signal *&woken);
+  void update_lone_e8(Signal *s, uint8_t raw, Signal *&woken);
+  bool update_general(Signal *s);
+  void event(Signal *s, Signal *&woken);
+  Signal *wake_all(Signal *s, Signal *woken);
+  Signal *flush_woken(Signal *woken);
   void note_change(Signal *s);
   void end_time_step();
   void run_process(Process *p);
@@ -255,13 +255,8 @@ class Kernel {
   std::vector<uint8_t> resolve_scratch_;
   std::vector<StepObserver *> observers_;
   bool observing_ = false;  // observers_ is not empty
-  // The processes to run in the coming run phase: while no more than one
-  // event without waiters has woken any, woken_ is that signal and its
-  // static sensitivity is the list; otherwise woken_ is kFlushed and
-  // runnable_ holds them.
-  Signal *woken_ = nullptr;
-  static constexpr uintptr_t kFlushed = 1;
-  bool flushed() const { return reinterpret_cast<uintptr_t>(woken_) == kFlushed; }
+  // The run phase's list is runnable_ (see event()).
+  static inline Signal *const kFlushed = reinterpret_cast<Signal *>(uintptr_t{1});
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
   void *pending_record_ = nullptr;

@@ -112,7 +112,8 @@ Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
   }
   s->drivers.push_back(d);
   s->sole = s->drivers.size() == 1 ? d : nullptr;
-  for (Driver *x : s->drivers) x->lone_e8 = x == s->sole && !s->wide;
+  d->lone_e8 = s->sole == d && !s->wide;
+  if (s->drivers.size() == 2) s->drivers[0]->lone_e8 = false;
   if (!slot) s->ordinary = d;  // a hint for the inertial fast path, which checks the owner
   return d;
 }
@@ -242,17 +243,19 @@ void Kernel::take_later_transactions(Driver *d) {
 
 // Computes the signal's new driving value from its drivers and commits it;
 // a change is an event.
+template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::update(Signal *s, Signal *&woken) {
   s->queued = false;
   Driver *d = s->sole;
   if (!d || s->wide) [[unlikely]] {
-    if (update_general(s)) event(s, woken);
+    if (update_general(s)) event<kObserved>(s, woken);
     return;
   }
-  update_lone_e8(s, *static_cast<const uint8_t *>(d->slot), woken);
+  update_lone_e8<kObserved>(s, *static_cast<const uint8_t *>(d->slot), woken);
 }
 
 // A one-byte signal whose lone driver holds raw.
+template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::update_lone_e8(Signal *s, uint8_t raw, Signal *&woken) {
   uint8_t v = s->single_driver[raw];
   s->driving_value.e8 = v;
@@ -260,7 +263,7 @@ void Kernel::take_later_transactions(Driver *d) {
   if (*cur == v) return;
   s->last_value.e8 = *cur;
   *cur = v;
-  event(s, woken);
+  event<kObserved>(s, woken);
 }
 
 // Integer signals and signals with several drivers; true for an event.
@@ -298,10 +301,10 @@ bool Kernel::update_general(Signal *s) {
 // without waiters, has woken any, woken is that signal and its static
 // sensitivity is the list; otherwise woken is kFlushed and runnable_ holds
 // them.
+template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::event(Signal *s, Signal *&woken) {
   s->event_cycle = cycle_;
-  if (observing_) [[unlikely]]
-    note_change(s);
+  if (kObserved) note_change(s);
   if (!woken && s->waiters.empty()) [[likely]] {
     woken = s;
     return;
@@ -350,6 +353,12 @@ Ending Kernel::run() {
   for (Process *p : processes_) run_process(p);
   current_ = nullptr;
   step_ = 1;
+  return observing_ ? simulate<true>() : simulate<false>();
+}
+
+// The simulation cycle, with or without observers of the changes.
+template <bool kObserved>
+Ending Kernel::simulate() {
 
   Signal *woken = nullptr;  // see event()
   for (;;) {
@@ -380,7 +389,7 @@ Ending Kernel::run() {
         print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
         return Ending::StopTime;
       }
-      if (observing_) end_time_step();
+      if (kObserved) end_time_step();
       now_ = first.time;
       delta_ = 0;
       ++step_;
@@ -397,7 +406,7 @@ Ending Kernel::run() {
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
           if (apply_due_transactions(d)) {
-            if (d->lone_e8) update_lone_e8(d->signal, d->value.e8, woken);
+            if (d->lone_e8) update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
             else mark_active(d->signal);
           }
         }
@@ -406,7 +415,7 @@ Ending Kernel::run() {
 
     // Update the active signals; events wake their processes.
     if (!active_.empty()) {
-      for (Signal *s : active_) update(s, woken);
+      for (Signal *s : active_) update<kObserved>(s, woken);
       active_.clear();
     }
 

@@ -232,9 +232,14 @@ class Kernel {
   }
   bool apply_due_transactions(Driver *d);
   void take_later_transactions(Driver *d);
+  template <bool kObserved>
+  Ending simulate();
+  template <bool kObserved>
   void update(Signal *s, Signal *&woken);
+  template <bool kObserved>
   void update_lone_e8(Signal *s, uint8_t raw, Signal *&woken);
   bool update_general(Signal *s);
+  template <bool kObserved>
   void event(Signal *s, Signal *&woken);
   Signal *wake_all(Signal *s, Signal *woken);
   Signal *flush_woken(Signal *woken);

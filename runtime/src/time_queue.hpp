@@ -3,17 +3,19 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "time.hpp"
 
 namespace sim {
 
 // A priority queue on time (never negative). Small queues are kept as an
-// array sorted from the latest to the earliest: taking the earliest is a
-// decrement, and adding the near-future event of a clock moves nothing. A
-// queue that grows past kSmall becomes a binary heap until it empties. The
-// array is preceded by an entry whose time, read unsigned, is later than
-// any: it ends the search of a push and never falls due.
+// array sorted from the latest to the earliest, with a pointer to the
+// earliest: taking it is a decrement, and adding the near-future event of a
+// clock moves nothing. A queue that grows past kSmall becomes a binary heap
+// until it empties. The array is preceded by an entry whose time, read
+// unsigned, is later than any: it ends the search of a push, and as the
+// earliest entry of an empty queue it is never due.
 class TimeQueue {
  public:
   struct Entry {
@@ -27,27 +29,28 @@ class TimeQueue {
   TimeQueue &operator=(const TimeQueue &) = delete;
   TimeQueue &operator=(TimeQueue &&o) noexcept {
     std::swap(e_, o.e_);
+    std::swap(top_, o.top_);
+    std::swap(room_, o.room_);
     std::swap(n_, o.n_);
     std::swap(cap_, o.cap_);
     std::swap(heap_, o.heap_);
-    std::swap(small_room_, o.small_room_);
     return *this;
   }
   ~TimeQueue() {
     if (cap_) std::free(e_ - 1);
   }
 
-  bool empty() const { return n_ == 0; }
-  size_t size() const { return n_; }
-  Time top_time() const { return heap_ ? e_[0].time : e_[n_ - 1].time; }
+  bool empty() const { return heap_ ? n_ == 0 : top_ < e_; }
+  size_t size() const { return heap_ ? n_ : static_cast<size_t>(top_ + 1 - e_); }
+  Time top_time() const { return heap_ ? e_[0].time : top_->time; }
 
   // Takes the earliest entry when it is due no later than limit; false
   // when it is later or the queue is empty.
   bool pop_until(Time limit, Entry &e) {
     if (!heap_) [[likely]] {
-      Entry top = e_[n_ - 1];  // the first entry when empty
+      Entry top = *top_;
       if (static_cast<uint64_t>(top.time) > static_cast<uint64_t>(limit)) return false;
-      --n_;
+      --top_;
       e = top;
       return true;
     }
@@ -62,29 +65,30 @@ class TimeQueue {
 
   // The push of a small queue with room; false when that is not the case.
   bool push_small(Time t, uintptr_t item) {
-    if (n_ >= small_room_) [[unlikely]]
+    if (top_ >= room_) [[unlikely]]
       return false;
     // Entries due no later than t stay behind the new one (taken first).
-    size_t i = n_++;
-    while (static_cast<uint64_t>(e_[i - 1].time) <= static_cast<uint64_t>(t)) {
-      e_[i] = e_[i - 1];
-      --i;
+    Entry *p = ++top_;
+    while (static_cast<uint64_t>(p[-1].time) <= static_cast<uint64_t>(t)) {
+      *p = p[-1];
+      --p;
     }
-    e_[i] = Entry{t, item};
+    *p = Entry{t, item};
     return true;
   }
 
   Entry pop() {
     if (!heap_) [[likely]]
-      return e_[--n_];
+      return *top_--;
     return heap_pop();
   }
 
   // Takes the earliest entry's item when it is due at t; false otherwise.
   bool pop_due(Time t, uintptr_t &item) {
     if (!heap_) [[likely]] {
-      if (e_[n_ - 1].time != t) return false;  // the first entry when empty
-      item = e_[--n_].item;
+      if (top_->time != t) return false;
+      item = top_->item;
+      --top_;
       return true;
     }
     if (n_ == 0 || e_[0].time != t) return false;
@@ -116,45 +120,58 @@ class TimeQueue {
       e_[i] = e_[c];
       i = c;
     }
-    if (n_ > 0) {
-      e_[i] = last;
-    } else {  // empty: small again
-      heap_ = false;
-      small_room_ = cap_ < kSmall ? cap_ : kSmall;
-    }
+    if (n_ > 0) e_[i] = last;
+    else to_small();  // empty: small again
     return top;
+  }
+
+  // Pushes take the small path while the array has fewer than kSmall
+  // entries and room for one more.
+  void to_small() {
+    heap_ = false;
+    top_ = e_ - 1;
+    room_ = e_ + (cap_ < kSmall ? cap_ : kSmall) - 1;
   }
 
   // The array sorted from latest to earliest, reversed, is a min-heap.
   void to_heap() {
+    n_ = size();
     for (size_t i = 0, j = n_ - 1; i < j; ++i, --j) std::swap(e_[i], e_[j]);
     heap_ = true;
-    small_room_ = 0;
+    top_ = room_ = e_ - 1;  // no small pushes
   }
 
   [[gnu::noinline]] void push_slow(Time t, uintptr_t item) {
-    if (n_ == cap_) grow();
-    if (!heap_ && n_ == kSmall) to_heap();
+    if (size() == cap_) grow();
+    if (!heap_ && size() == kSmall) to_heap();
     if (heap_) heap_push(t, item);
     else push_small(t, item);
   }
 
   void grow() {
     size_t cap = cap_ ? 2 * cap_ : 64;
+    size_t top = static_cast<size_t>(top_ - e_);  // kept across the move
     auto *e = static_cast<Entry *>(std::realloc(cap_ ? e_ - 1 : nullptr, (cap + 1) * sizeof(Entry)));
     if (!e) std::abort();
     e[0] = kFirst;
     e_ = e + 1;
     cap_ = cap;
-    if (!heap_) small_room_ = cap_ < kSmall ? cap_ : kSmall;
+    if (heap_) {
+      top_ = room_ = e_ - 1;
+    } else {
+      top_ = e_ + top;
+      room_ = e_ + (cap_ < kSmall ? cap_ : kSmall) - 1;
+    }
   }
 
   static constexpr Entry kFirst{-1, 0};
   static inline const Entry kNoEntries[1] = {kFirst};
   Entry *e_ = const_cast<Entry *>(kNoEntries + 1);
-  size_t n_ = 0, cap_ = 0;
+  Entry *top_ = const_cast<Entry *>(kNoEntries);   // small: the earliest entry
+  Entry *room_ = const_cast<Entry *>(kNoEntries);  // small pushes while top_ is below it
+  size_t n_ = 0;                                   // heap: the size
+  size_t cap_ = 0;
   bool heap_ = false;
-  size_t small_room_ = 0;  // pushes below this size take the small path
 };
 
 }  // namespace sim

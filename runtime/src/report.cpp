@@ -36,7 +36,7 @@ void print_stats() {
   const Kernel &k = kernel();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
   std::fprintf(stderr,
-               "%s: stats: simulated %s in %.3f s wall; %llu process runs, %llu time steps, %llu cycles, "
+               "%s: stats: simulated %s in %.6f s wall; %llu process runs, %llu time steps, %llu cycles, "
                "%zu signals, %zu processes; peak memory %ld KiB\n",
                g_program.c_str(), format_time(k.now()).c_str(), wall,
                static_cast<unsigned long long>(k.process_runs), static_cast<unsigned long long>(k.time_steps()),

@@ -222,8 +222,8 @@ void Kernel::wait_exit(Process *p) {
 
 // Takes the driver's transactions due now; false for a dead entry (a
 // transaction removed by a later assignment).
-[[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d) {
-  if (d->next.time != now_) return false;  // pending ones are never past
+[[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d, Time now) {
+  if (d->next.time != now) return false;  // pending ones are never past
   d->value = d->next.value;
   if (!d->more) [[likely]]
     d->next.time = -1;
@@ -361,6 +361,7 @@ template <bool kObserved>
 Ending Kernel::simulate() {
 
   Signal *woken = nullptr;  // see event()
+  const Time stop = options.stop_time;
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline and take everything due then.
@@ -373,7 +374,7 @@ Ending Kernel::simulate() {
         return Ending::DeltaLimit;
       }
       for (Driver *d : delta_drivers_)
-        if (apply_due_transactions(d)) mark_active(d->signal);
+        if (apply_due_transactions(d, now_)) mark_active(d->signal);
       delta_drivers_.clear();
       for (Process *p : delta_wakeups_)
         if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
@@ -382,7 +383,7 @@ Ending Kernel::simulate() {
       ++cycle_;
     } else {
       Timed first;
-      if (!queue_.pop_until(options.stop_time, first)) [[unlikely]] {
+      if (!queue_.pop_until(stop, first)) [[unlikely]] {
         end_time_step();
         if (queue_.empty()) return Ending::NoEvents;
         if (options.stop_time > now_) now_ = options.stop_time;
@@ -390,7 +391,8 @@ Ending Kernel::simulate() {
         return Ending::StopTime;
       }
       if (kObserved) end_time_step();
-      now_ = first.time;
+      const Time now = first.time;  // kept apart from now_, which signal writes may alias
+      now_ = now;
       delta_ = 0;
       ++step_;
       ++cycle_;
@@ -398,19 +400,27 @@ Ending Kernel::simulate() {
       // taken: no process runs before all are taken, so the order is free.
       // (The driver is ordinary, so its value is d->value; and no other
       // driver can have queued the signal.)
-      uintptr_t item = first.item;
-      do {
+      auto take = [&](uintptr_t item) {
         if (item & 1) {
           auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
-          if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+          if (p->has_deadline && p->deadline == now && !p->ended) due_.push_back(p);
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
-          if (apply_due_transactions(d)) {
+          if (apply_due_transactions(d, now)) {
             if (d->lone_e8) update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
             else mark_active(d->signal);
           }
         }
-      } while (queue_.pop_due(now_, item));
+      };
+      // Taking an entry changes no other, so the second is taken first,
+      // while the queue's state is at hand.
+      uintptr_t item;
+      bool more = queue_.pop_due(now, item);
+      take(first.item);
+      if (more) [[unlikely]] {
+        do take(item);
+        while (queue_.pop_due(now, item));
+      }
     }
 
     // Update the active signals; events wake their processes.

@@ -230,7 +230,7 @@ class Kernel {
     s->queued = true;
     active_.push_unchecked(s);  // reserved: each signal at most once
   }
-  bool apply_due_transactions(Driver *d);
+  bool apply_due_transactions(Driver *d, Time now);
   void take_later_transactions(Driver *d);
   template <bool kObserved>
   Ending simulate();

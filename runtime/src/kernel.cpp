@@ -365,7 +365,7 @@ Ending Kernel::simulate() {
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline and take everything due then.
-    if (!active_.empty() || delta_pending_) {
+    if ((active_.size() | delta_pending_) != 0) {
       if (++delta_ > options.stop_delta) {
         end_time_step();
         char text[160];
@@ -423,21 +423,21 @@ Ending Kernel::simulate() {
       }
     }
 
-    // Update the active signals; events wake their processes.
-    if (!active_.empty()) {
+    if ((active_.size() | due_.size()) != 0) {
+      // Update the active signals; events wake their processes.
       for (Signal *s : active_) update<kObserved>(s, woken);
       active_.clear();
-    }
 
-    // Then the deadlines: a deadline wins over an event of the same cycle.
-    if (!due_.empty()) {
-      woken = flush_woken(woken);
-      for (Process *p : due_) {
-        if (p->deadline_only) wait_close(p);
-        else p->timed_out = true;
-        schedule(p);
+      // Then the deadlines: a deadline wins over an event of the same cycle.
+      if (!due_.empty()) {
+        woken = flush_woken(woken);
+        for (Process *p : due_) {
+          if (p->deadline_only) wait_close(p);
+          else p->timed_out = true;
+          schedule(p);
+        }
+        due_.clear();
       }
-      due_.clear();
     }
 
     // Run the resumed processes, each until it suspends. They only queue

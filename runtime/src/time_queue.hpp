@@ -47,14 +47,13 @@ class TimeQueue {
   // Takes the earliest entry when it is due no later than limit; false
   // when it is later or the queue is empty.
   bool pop_until(Time limit, Entry &e) {
-    if (!heap_) [[likely]] {
-      Entry top = *top_;
-      if (static_cast<uint64_t>(top.time) > static_cast<uint64_t>(limit)) return false;
+    Entry top = *top_;  // a heap leaves top_ at the first entry
+    if (static_cast<uint64_t>(top.time) <= static_cast<uint64_t>(limit)) [[likely]] {
       --top_;
       e = top;
       return true;
     }
-    if (e_[0].time > limit) return false;
+    if (!heap_ || e_[0].time > limit) return false;
     e = heap_pop();
     return true;
   }
@@ -85,13 +84,12 @@ class TimeQueue {
 
   // Takes the earliest entry's item when it is due at t; false otherwise.
   bool pop_due(Time t, uintptr_t &item) {
-    if (!heap_) [[likely]] {
-      if (top_->time != t) return false;
+    if (top_->time == t) {
       item = top_->item;
       --top_;
       return true;
     }
-    if (n_ == 0 || e_[0].time != t) return false;
+    if (!heap_ || e_[0].time != t) return false;
     item = heap_pop().item;
     return true;
   }

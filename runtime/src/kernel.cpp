@@ -359,7 +359,8 @@ Ending Kernel::run() {
 // The simulation cycle, with or without observers of the changes.
 template <bool kObserved>
 Ending Kernel::simulate() {
-
+  // current_ keeps the process that ran last until something outside a
+  // process could report: a resolution function, an observer, the end.
   Signal *woken = nullptr;  // see event()
   const Time stop = options.stop_time;
   for (;;) {
@@ -367,6 +368,7 @@ Ending Kernel::simulate() {
     // transaction or deadline and take everything due then.
     if ((active_.size() | delta_pending_) != 0) {
       if (++delta_ > options.stop_delta) {
+        current_ = nullptr;
         end_time_step();
         char text[160];
         std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
@@ -384,13 +386,17 @@ Ending Kernel::simulate() {
     } else {
       Timed first;
       if (!queue_.pop_until(stop, first)) [[unlikely]] {
+        current_ = nullptr;
         end_time_step();
         if (queue_.empty()) return Ending::NoEvents;
         if (options.stop_time > now_) now_ = options.stop_time;
         print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
         return Ending::StopTime;
       }
-      if (kObserved) end_time_step();
+      if (kObserved) {
+        current_ = nullptr;
+        end_time_step();
+      }
       const Time now = first.time;  // kept apart from now_, which signal writes may alias
       now_ = now;
       delta_ = 0;
@@ -424,6 +430,7 @@ Ending Kernel::simulate() {
     }
 
     if ((active_.size() | due_.size()) != 0) {
+      current_ = nullptr;
       // Update the active signals; events wake their processes.
       for (Signal *s : active_) update<kObserved>(s, woken);
       active_.clear();
@@ -453,7 +460,6 @@ Ending Kernel::simulate() {
       for (Process *p : woken->sensitive) run_process(p);
     }
     woken = nullptr;
-    current_ = nullptr;
   }
 }
 

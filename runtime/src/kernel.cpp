@@ -112,8 +112,8 @@ Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
   }
   s->drivers.push_back(d);
   s->sole = s->drivers.size() == 1 ? d : nullptr;
-  d->lone_e8 = s->sole == d && !s->wide;
-  if (s->drivers.size() == 2) s->drivers[0]->lone_e8 = false;
+  if (s->sole == d && !s->wide) d->flags &= static_cast<uint8_t>(~Driver::kShared);
+  if (s->drivers.size() == 2) s->drivers[0]->flags |= Driver::kShared;
   if (!slot) s->ordinary = d;  // a hint for the inertial fast path, which checks the owner
   return d;
 }
@@ -154,7 +154,7 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   w.push_back(Transaction{t, v});
   d->next = w.front();
   d->later.assign(w.begin() + 1, w.end());
-  d->more = !d->later.empty();
+  d->flags = static_cast<uint8_t>((d->flags & ~Driver::kMore) | (d->later.empty() ? 0 : Driver::kMore));
   if (t == now_) {
     delta_drivers_.push_back(d);
     delta_pending_ = true;
@@ -225,7 +225,7 @@ void Kernel::wait_exit(Process *p) {
 [[gnu::always_inline]] inline bool Kernel::apply_due_transactions(Driver *d, Time now) {
   if (d->next.time != now) return false;  // pending ones are never past
   d->value = d->next.value;
-  if (!d->more) [[likely]]
+  if (!(d->flags & Driver::kMore)) [[likely]]
     d->next.time = -1;
   else
     take_later_transactions(d);
@@ -238,7 +238,7 @@ void Kernel::take_later_transactions(Driver *d) {
   if (n < d->later.size()) d->next = d->later[n++];
   else d->next.time = -1;
   d->later.erase(d->later.begin(), d->later.begin() + static_cast<long>(n));
-  d->more = !d->later.empty();
+  d->flags = static_cast<uint8_t>((d->flags & ~Driver::kMore) | (d->later.empty() ? 0 : Driver::kMore));
 }
 
 // Computes the signal's new driving value from its drivers and commits it;
@@ -412,10 +412,17 @@ Ending Kernel::simulate() {
           if (p->has_deadline && p->deadline == now && !p->ended) due_.push_back(p);
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
-          if (apply_due_transactions(d, now)) {
-            if (d->lone_e8) update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
-            else mark_active(d->signal);
+          if (d->next.time != now) return;  // removed by a later assignment
+          d->value = d->next.value;
+          if (d->flags == 0) [[likely]] {
+            d->next.time = -1;
+            update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
+            return;
           }
+          if (d->flags & Driver::kMore) take_later_transactions(d);
+          else d->next.time = -1;
+          if (d->flags & Driver::kShared) mark_active(d->signal);
+          else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
         }
       };
       // Taking an entry changes no other, so the second is taken first,

@@ -77,11 +77,14 @@ struct Driver {
   const void *slot = nullptr;  // where the driving value is read: the design's slot
                                // for a direct driver, &value for an ordinary one
   __sim_value value{};
-  bool lone_e8 = false;  // the only driver of a one-byte signal
+  enum : uint8_t {
+    kShared = 1,  // not the only driver of a one-byte signal
+    kMore = 2,    // later holds more transactions
+  };
+  uint8_t flags = kShared;
   // Ordinary drivers: the pending transactions in time order, the earliest
   // held inline since a clock never has more than one. A negative time in
   // next: nothing pending.
-  bool more = false;  // later holds the rest
   Transaction next{-1, {}};
   std::vector<Transaction> later;
   bool pending() const { return next.time >= 0; }
@@ -170,9 +173,10 @@ class Kernel {
   // out of line.
   void inertial_assign(Process *p, Signal *s, Time reject, __sim_value v, Time after) {
     Driver *d = s->ordinary;
-    Time t;
-    if (d->owner == p && !d->pending() && after > 0 && !__builtin_add_overflow(now_, after, &t) &&
-        queue_.push_small(t, reinterpret_cast<uintptr_t>(d))) [[likely]] {
+    // Later than now: a positive delay that does not overflow.
+    Time t = static_cast<Time>(static_cast<uint64_t>(now_) + static_cast<uint64_t>(after));
+    if (d->owner == p && !d->pending() && t > now_ && queue_.push_small(t, reinterpret_cast<uintptr_t>(d)))
+        [[likely]] {
       d->next = Transaction{t, v};
       return;
     }

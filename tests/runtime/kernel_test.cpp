@@ -382,6 +382,42 @@ TEST_F(Cycle, LoneDriverResolvesThroughTheFunction) {
   EXPECT_EQ(s->driving_value.e8, SIM_L);
 }
 
+// Transactions of ordinary drivers: a lone driver's value goes through the
+// resolution function too, several drivers resolve together, and a driver
+// with several pending transactions takes each in turn.
+TEST_F(Cycle, OrdinaryDriverTransactionsResolve) {
+  struct Case {
+    const char *what;
+    __sim_resolver resolver;
+    std::vector<std::vector<std::pair<Time, uint8_t>>> drivers;  // each driver's assignments at 0 ns
+    std::vector<std::pair<Time, uint8_t>> events;
+  };
+  const Case cases[] = {
+      {"lone driver, weakened", weaken, {{{1_ns, SIM_1}}}, {{1_ns, SIM_H}}},
+      {"two drivers", ieee__std_logic_1164__resolved_RESOLV, {{{1_ns, SIM_0}}, {{1_ns, SIM_1}}}, {{1_ns, SIM_X}}},
+      {"two drivers, one late", ieee__std_logic_1164__resolved_RESOLV, {{{1_ns, SIM_Z}}, {{2_ns, SIM_1}}},
+       {{2_ns, SIM_1}}},
+      {"two pending transactions", weaken, {{{1_ns, SIM_1}, {2_ns, SIM_0}}}, {{1_ns, SIM_H}, {2_ns, SIM_L}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kernel().reset();
+    kernel().options.stop_time = 1000_ns;
+    values_.push_back(std::make_unique<uint8_t>(SIM_Z));
+    __sim_signal *s = __sim_create_signal_e8(values_.back().get(), c.resolver, nullptr);
+    for (const auto &assignments : c.drivers) {
+      process(true, [s, assignments](Proc &p) {
+        if (p.state++) return;
+        for (auto [after, v] : assignments) __sim_signal_start_assign_e8(s, 0, v, after);  // transport
+      });
+      __sim_process_add_driver(s);
+    }
+    auto &events = monitor(s);
+    kernel().run();
+    EXPECT_EQ(events, c.events);
+  }
+}
+
 TEST_F(Cycle, ZeroDelayLoopStopsAtTheDeltaLimit) {
   kernel().options.stop_delta = 50;
   __sim_signal *s = logic(SIM_0);

@@ -14,6 +14,7 @@ Kernel g_kernel;
 
 namespace {
 Process no_owner;
+Signal no_event;  // woken before any event: no process listens to it
 }  // namespace
 
 Driver g_no_driver = [] {
@@ -298,14 +299,14 @@ bool Kernel::update_general(Signal *s) {
 
 // An event wakes the processes listening to the signal. The processes to
 // run in the coming run phase: while no more than one event, on a signal
-// without waiters, has woken any, woken is that signal and its static
-// sensitivity is the list; otherwise woken is kFlushed and runnable_ holds
-// them.
+// without waiters, has woken any, woken is that signal (&no_event before
+// any) and its static sensitivity is the list; otherwise woken is kFlushed
+// and runnable_ holds them.
 template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::event(Signal *s, Signal *&woken) {
   s->event_cycle = cycle_;
   if (kObserved) note_change(s);
-  if (!woken && s->waiters.empty()) [[likely]] {
+  if (woken == &no_event && s->waiters.empty()) [[likely]] {
     woken = s;
     return;
   }
@@ -321,7 +322,7 @@ Signal *Kernel::wake_all(Signal *s, Signal *woken) {
 
 // Moves the woken signal's processes to runnable_.
 Signal *Kernel::flush_woken(Signal *woken) {
-  if (woken && woken != kFlushed)
+  if (woken != kFlushed)
     for (Process *p : woken->sensitive) schedule(p);
   return kFlushed;
 }
@@ -361,7 +362,7 @@ template <bool kObserved>
 Ending Kernel::simulate() {
   // current_ keeps the process that ran last until something outside a
   // process could report: a resolution function, an observer, the end.
-  Signal *woken = nullptr;  // see event()
+  Signal *woken = &no_event;  // see event()
   const Time stop = options.stop_time;
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
@@ -463,10 +464,10 @@ Ending Kernel::simulate() {
         run_process(p);
       }
       runnable_.clear();
-    } else if (woken) {
+    } else {
       for (Process *p : woken->sensitive) run_process(p);
     }
-    woken = nullptr;
+    woken = &no_event;
   }
 }
 

@@ -328,8 +328,8 @@ Signal *Kernel::flush_woken(Signal *woken) {
 }
 
 void Kernel::note_change(Signal *s) {
-  if (s->step_changed == step_) return;
-  s->step_changed = step_;
+  if (s->step_changed == step()) return;
+  s->step_changed = step();
   changed_.push_back(s);
 }
 
@@ -353,7 +353,7 @@ Ending Kernel::run() {
   // Initialisation: every process once, in registration order.
   for (Process *p : processes_) run_process(p);
   current_ = nullptr;
-  step_ = 1;
+  initialised_ = true;
   return observing_ ? simulate<true>() : simulate<false>();
 }
 
@@ -384,6 +384,7 @@ Ending Kernel::simulate() {
       delta_wakeups_.clear();
       delta_pending_ = false;
       ++cycle_;
+      ++delta_cycles_;
     } else {
       Timed first;
       if (!queue_.pop_until(stop, first)) [[unlikely]] {
@@ -401,7 +402,6 @@ Ending Kernel::simulate() {
       const Time now = first.time;  // kept apart from now_, which signal writes may alias
       now_ = now;
       delta_ = 0;
-      ++step_;
       ++cycle_;
       // A signal with one driver is updated as soon as its transaction is
       // taken: no process runs before all are taken, so the order is free.

@@ -191,7 +191,8 @@ class Kernel {
   Time now() const { return now_; }
   uint64_t cycle() const { return cycle_; }
   uint32_t delta() const { return delta_; }
-  uint64_t time_steps() const { return step_; }
+  // Time steps, the initialisation's included; each has its own number.
+  uint64_t time_steps() const { return initialised_ ? step() : 0; }
   Process *current() const { return current_; }
   const std::vector<Signal *> &signals() const { return signals_; }
   const std::vector<Process *> &processes() const { return processes_; }
@@ -247,6 +248,7 @@ class Kernel {
   void event(Signal *s, Signal *&woken);
   Signal *wake_all(Signal *s, Signal *woken);
   Signal *flush_woken(Signal *woken);
+  uint64_t step() const { return 1 + cycle_ - delta_cycles_; }
   void note_change(Signal *s);
   void end_time_step();
   void run_process(Process *p);
@@ -272,8 +274,9 @@ class Kernel {
   uint32_t pending_element_ = 0;
 
   Time now_ = 0;
-  uint64_t cycle_ = 0;   // every simulation cycle, delta or not, has a number
-  uint64_t step_ = 0;    // time steps
+  uint64_t cycle_ = 0;         // every simulation cycle, delta or not, has a number
+  uint64_t delta_cycles_ = 0;  // the delta cycles among them
+  bool initialised_ = false;
   uint32_t delta_ = 0;
   Process *current_ = nullptr;
 };

@@ -194,6 +194,7 @@ void Kernel::wait_add_signal(Process *p, Signal *s) {
   if (std::find(p->wait_signals.begin(), p->wait_signals.end(), s) != p->wait_signals.end()) return;
   p->wait_signals.push_back(s);
   s->waiters.push_back(p);
+  s->waited = true;
 }
 
 void Kernel::wait_close(Process *p) {
@@ -204,6 +205,7 @@ void Kernel::wait_close(Process *p) {
       *it = w.back();
       w.pop_back();
     }
+    s->waited = !w.empty();
   }
   p->wait_signals.clear();
   p->has_deadline = false;
@@ -306,7 +308,7 @@ template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::event(Signal *s, Signal *&woken) {
   s->event_cycle = cycle_;
   if (kObserved) note_change(s);
-  if (woken == &no_event && s->waiters.empty()) [[likely]] {
+  if (woken == &no_event && !s->waited) [[likely]] {
     woken = s;
     return;
   }
@@ -414,10 +416,11 @@ Ending Kernel::simulate() {
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
           if (d->next.time != now) return;  // removed by a later assignment
-          d->value = d->next.value;
+          __sim_value v = d->next.value;
+          d->value = v;
           if (d->flags == 0) [[likely]] {
             d->next.time = -1;
-            update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
+            update_lone_e8<kObserved>(d->signal, v.e8, woken);
             return;
           }
           if (d->flags & Driver::kMore) take_later_transactions(d);

@@ -106,6 +106,7 @@ struct Signal : __sim_signal {
   std::vector<Driver *> drivers;
   std::vector<Process *> sensitive;  // static sensitivity
   std::vector<Process *> waiters;    // processes whose current wait listens here
+  bool waited = false;               // waiters is not empty
   __sim_value last_value{};
   uint64_t event_cycle = 0;   // the cycle of the last event
   uint64_t step_changed = 0;  // the time step in which it last changed

@@ -1,6 +1,7 @@
 // The pending transactions and deadlines, ordered by time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -148,7 +149,7 @@ class TimeQueue {
 
   void grow() {
     size_t cap = cap_ ? 2 * cap_ : 64;
-    size_t top = static_cast<size_t>(top_ - e_);  // kept across the move
+    ptrdiff_t top = top_ - e_;  // kept across the move; -1 when empty
     auto *e = static_cast<Entry *>(std::realloc(cap_ ? e_ - 1 : nullptr, (cap + 1) * sizeof(Entry)));
     if (!e) std::abort();
     e[0] = kFirst;

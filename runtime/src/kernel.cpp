@@ -164,18 +164,11 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   }
 }
 
+// "wait for t": a deadline alone, which ends the wait by itself.
 void Kernel::wait_for(Process *p, Time t) {
   wait_close(p);
-  Time when = at(t);
+  wait_set_timeout(p, t);
   p->deadline_only = true;
-  p->has_deadline = true;
-  p->deadline = when;
-  if (when == now_) {
-    delta_wakeups_.push_back(p);
-    delta_pending_ = true;
-  } else {
-    push_timed(when, reinterpret_cast<uintptr_t>(p) | 1);
-  }
 }
 
 void Kernel::wait_set_timeout(Process *p, Time t) {

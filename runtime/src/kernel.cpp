@@ -328,9 +328,10 @@ void Kernel::note_change(Signal *s) {
   changed_.push_back(s);
 }
 
+template <bool kCounted>
 void Kernel::run_process(Process *p) {
   current_ = p;
-  ++process_runs;
+  if (kCounted) ++process_runs;
   p->routine(p->record);
 }
 
@@ -346,14 +347,16 @@ Ending Kernel::run() {
   due_.reserve(processes_.size() + 1);
 
   // Initialisation: every process once, in registration order.
-  for (Process *p : processes_) run_process(p);
+  for (Process *p : processes_) run_process<true>(p);
   current_ = nullptr;
   initialised_ = true;
-  return observing_ ? simulate<true>() : simulate<false>();
+  if (options.stats) return observing_ ? simulate<true, true>() : simulate<false, true>();
+  return observing_ ? simulate<true, false>() : simulate<false, false>();
 }
 
-// The simulation cycle, with or without observers of the changes.
-template <bool kObserved>
+// The simulation cycle, with or without observers of the changes, and
+// counting the process runs or not.
+template <bool kObserved, bool kCounted>
 Ending Kernel::simulate() {
   // current_ keeps the process that ran last until something outside a
   // process could report: a resolution function, an observer, the end.
@@ -457,11 +460,11 @@ Ending Kernel::simulate() {
     if (woken == kFlushed) {
       for (Process *p : runnable_) {
         p->scheduled = false;
-        run_process(p);
+        run_process<kCounted>(p);
       }
       runnable_.clear();
     } else {
-      for (Process *p : woken->sensitive) run_process(p);
+      for (Process *p : woken->sensitive) run_process<kCounted>(p);
     }
     woken = &no_event;
   }

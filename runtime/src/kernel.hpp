@@ -210,7 +210,7 @@ class Kernel {
   }
 
   // Counters for benchmarks.
-  uint64_t process_runs = 0;
+  uint64_t process_runs = 0;  // counted under --stats only
 
  private:
   // The time queue holds pending transactions (a Driver) and deadlines (a
@@ -238,7 +238,7 @@ class Kernel {
   }
   bool apply_due_transactions(Driver *d, Time now);
   void take_later_transactions(Driver *d);
-  template <bool kObserved>
+  template <bool kObserved, bool kCounted>
   Ending simulate();
   template <bool kObserved>
   void update(Signal *s, Signal *&woken);
@@ -252,6 +252,7 @@ class Kernel {
   uint64_t step() const { return 1 + cycle_ - delta_cycles_; }
   void note_change(Signal *s);
   void end_time_step();
+  template <bool kCounted>
   void run_process(Process *p);
 
   std::vector<Signal *> signals_;

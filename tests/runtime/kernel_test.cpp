@@ -357,7 +357,7 @@ TEST_F(Cycle, SeveralDriversResolve) {
 // weakens every level.
 void weaken(void *, void *result, const void *values, uint32_t count) {
   uint8_t v = static_cast<const uint8_t *>(values)[count - 1];
-  *static_cast<uint8_t *>(result) = v == SIM_1 ? SIM_H : v == SIM_0 ? SIM_L : v;
+  *static_cast<uint8_t *>(result) = v == SIM_1 ? uint8_t{SIM_H} : v == SIM_0 ? uint8_t{SIM_L} : v;
 }
 
 TEST_F(Cycle, LoneDriverResolvesThroughTheFunction) {

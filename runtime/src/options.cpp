@@ -86,13 +86,13 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
                 "--vcd=FILE";
       return r;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
-      std::string_view spec = arg.substr(2);
-      size_t eq = spec.find('=');
+      std::string_view assignment = arg.substr(2);
+      size_t eq = assignment.find('=');
       if (eq == std::string_view::npos || eq == 0) {
         r.error = "invalid generic override '" + std::string(arg) + "': expected -gNAME=VALUE";
         return r;
       }
-      o.generics.emplace_back(std::string(spec.substr(0, eq)), std::string(spec.substr(eq + 1)));
+      o.generics.emplace_back(std::string(assignment.substr(0, eq)), std::string(assignment.substr(eq + 1)));
     } else {
       r.error = "unknown option '" + std::string(arg) + "'";
       return r;

@@ -88,8 +88,8 @@ void __sim_init_top_generics(void) {
   for (auto &g : kernel().options.generics) fatal(std::string(msg::kNoGeneric) + "'" + g.first + "'", false);
 }
 
-void __sim_signal_name_rti(const __sim_rti_object *s, const __sim_rti_block *, void *record) {
-  kernel().announce_signal(s, record);
+void __sim_signal_name_rti(const __sim_rti_object *s, const __sim_rti_block *, void *) {
+  kernel().announce_signal(s);
 }
 
 __sim_signal *__sim_create_signal_e8(uint8_t *value, __sim_resolver resolver, void *instance) {
@@ -121,13 +121,15 @@ void __sim_signal_start_assign_e8(__sim_signal *s, __sim_time reject, uint8_t va
   kernel().inertial_assign(kernel().current(), sig(s), reject, v, after);
 }
 
-void __sim_process_register(void *record, __sim_process_fn routine, const __sim_rti_process *rti, void *data) {
-  kernel().register_process(record, routine, rti, data, false);
+// The process data is found through the process's record (its loc); the
+// runtime keeps no separate pointer to it.
+void __sim_process_register(void *record, __sim_process_fn routine, const __sim_rti_process *rti, void *) {
+  kernel().register_process(record, routine, rti, false);
 }
 
 void __sim_sensitized_process_register(void *record, __sim_process_fn routine, const __sim_rti_process *rti,
-                                       void *data) {
-  kernel().register_process(record, routine, rti, data, true);
+                                       void *) {
+  kernel().register_process(record, routine, rti, true);
 }
 
 void __sim_process_add_sensitivity(__sim_signal *s) { kernel().add_sensitivity(current_process(), sig(s)); }

@@ -51,12 +51,6 @@ const uint8_t *const kIdentity = [] {
 
 }  // namespace
 
-void Kernel::announce_signal(const __sim_rti_object *rti, void *record) {
-  pending_rti_ = rti;
-  pending_record_ = record;
-  pending_element_ = 0;
-}
-
 Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, void *instance) {
   auto *s = new Signal();
   s->value = value;
@@ -67,9 +61,6 @@ Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, v
   if (wide) s->driving_value.i32 = *static_cast<int32_t *>(value);
   else s->driving_value.e8 = *static_cast<uint8_t *>(value);
   s->last_value = s->driving_value;
-  s->rti = pending_rti_;
-  s->record = pending_record_;
-  s->element = pending_element_++;
   switch (options.activity) {
     case Activity::All: s->has_active = 1; break;
     case Activity::Min: s->has_active = pending_rti_ && pending_rti_->has_active; break;
@@ -81,15 +72,13 @@ Signal *Kernel::create_signal(void *value, bool wide, __sim_resolver resolver, v
   return s;
 }
 
-Process *Kernel::register_process(void *record, __sim_process_fn fn, const __sim_rti_process *rti, void *data,
+Process *Kernel::register_process(void *record, __sim_process_fn fn, const __sim_rti_process *rti,
                                   bool sensitized) {
   auto *p = new Process();
   p->record = record;
   p->routine = fn;
   p->rti = rti;
-  p->data = data;
   p->sensitized = sensitized;
-  p->id = static_cast<uint32_t>(processes_.size());
   processes_.push_back(p);
   runnable_.reserve(processes_.size());
   return p;
@@ -269,9 +258,10 @@ bool Kernel::update_general(Signal *s) {
   if (s->wide) {
     int32_t v = *static_cast<const int32_t *>(s->drivers[0]->slot);
     if (n > 1) {
-      std::vector<int32_t> vals(n);
-      for (size_t i = 0; i < n; ++i) vals[i] = *static_cast<const int32_t *>(s->drivers[i]->slot);
-      if (s->resolver) s->resolver(s->resolver_instance, &v, vals.data(), static_cast<uint32_t>(n));
+      resolve_scratch_i32_.resize(n);
+      for (size_t i = 0; i < n; ++i) resolve_scratch_i32_[i] = *static_cast<const int32_t *>(s->drivers[i]->slot);
+      if (s->resolver)
+        s->resolver(s->resolver_instance, &v, resolve_scratch_i32_.data(), static_cast<uint32_t>(n));
     }
     s->driving_value.i32 = v;
     int32_t *cur = static_cast<int32_t *>(s->value);

@@ -110,21 +110,13 @@ struct Signal : __sim_signal {
   __sim_value last_value{};
   uint64_t event_cycle = 0;   // the cycle of the last event
   uint64_t step_changed = 0;  // the time step in which it last changed
-  const __sim_rti_object *rti = nullptr;  // declaration it belongs to
-  void *record = nullptr;                 // instance record holding it
-  uint32_t element = 0;                   // element index within a vector
-  uint32_t id = 0;
-
-  uint32_t current_u32() const {
-    return wide ? static_cast<uint32_t>(*static_cast<int32_t *>(value)) : *static_cast<uint8_t *>(value);
-  }
+  uint32_t id = 0;            // its place in the signal table
 };
 
 struct Process {
   void *record = nullptr;
   __sim_process_fn routine = nullptr;
   const __sim_rti_process *rti = nullptr;
-  void *data = nullptr;
   bool sensitized = false;
   bool ended = false;
   bool scheduled = false;  // queued to run in the coming run phase
@@ -135,7 +127,6 @@ struct Process {
   bool deadline_only = false;  // "wait for": ends by itself at its deadline
   bool timed_out = false;
   Time deadline = 0;
-  uint32_t id = 0;
 };
 
 // Receives the value changes of each time step (waveform writers).
@@ -157,9 +148,8 @@ class Kernel {
 
   // Elaboration.
   Signal *create_signal(void *value, bool wide, __sim_resolver resolver, void *instance);
-  void announce_signal(const __sim_rti_object *rti, void *record);
-  Process *register_process(void *record, __sim_process_fn fn, const __sim_rti_process *rti, void *data,
-                            bool sensitized);
+  void announce_signal(const __sim_rti_object *rti) { pending_rti_ = rti; }
+  Process *register_process(void *record, __sim_process_fn fn, const __sim_rti_process *rti, bool sensitized);
   Process *last_registered() const { return processes_.empty() ? nullptr : processes_.back(); }
   void add_sensitivity(Process *p, Signal *s);
   Driver *add_driver(Process *p, Signal *s, const void *slot);
@@ -265,15 +255,14 @@ class Kernel {
   List<Process *> due_;            // deadlines due in this cycle
   List<Process *> runnable_;
   std::vector<Signal *> changed_;         // changes of the current time step, for observers
-  std::vector<uint8_t> resolve_scratch_;
+  std::vector<uint8_t> resolve_scratch_;  // driver values handed to a resolver
+  std::vector<int32_t> resolve_scratch_i32_;
   std::vector<StepObserver *> observers_;
   bool observing_ = false;  // observers_ is not empty
   // The run phase's list is runnable_ (see event()).
   static inline Signal *const kFlushed = reinterpret_cast<Signal *>(uintptr_t{1});
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
-  void *pending_record_ = nullptr;
-  uint32_t pending_element_ = 0;
 
   Time now_ = 0;
   uint64_t cycle_ = 0;         // every simulation cycle, delta or not, has a number

@@ -1,0 +1,19 @@
+// Runs one design on the kernel and on the model and compares the traces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "design.hpp"
+
+namespace model {
+
+struct Verdict {
+  bool agree = true;
+  std::string detail;      // the design and the first differing cycle, when they differ
+  uint64_t reordered = 0;  // cycles the kernel ran in another order than registration
+};
+
+Verdict check(const Design &d);
+
+}  // namespace model

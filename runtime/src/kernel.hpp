@@ -118,15 +118,14 @@ struct Process {
   __sim_process_fn routine = nullptr;
   const __sim_rti_process *rti = nullptr;
   bool sensitized = false;
-  bool ended = false;
   bool scheduled = false;  // queued to run in the coming run phase
   std::vector<Driver *> drivers;  // ordinary drivers, for inertial assignments
   // The current wait.
   std::vector<Signal *> wait_signals;
-  bool has_deadline = false;
   bool deadline_only = false;  // "wait for": ends by itself at its deadline
   bool timed_out = false;
-  Time deadline = 0;
+  Time deadline = kNoDeadline;  // its time-out, until that comes
+  static constexpr Time kNoDeadline = -1;
 };
 
 // Receives the value changes of each time step (waveform writers).
@@ -204,8 +203,9 @@ class Kernel {
 
  private:
   // The time queue holds pending transactions (a Driver) and deadlines (a
-  // Process, tagged with the low bit). A deadline whose wait has ended is
-  // skipped when due.
+  // Process, tagged with the low bit). A deadline is live while it is the
+  // process's deadline: one whose wait has ended, or which another entry
+  // for the same time has already taken, is skipped.
   using Timed = TimeQueue::Entry;
 
   Time at(Time delay) const {  // now + delay
@@ -220,6 +220,12 @@ class Kernel {
     if (p->scheduled) return;
     p->scheduled = true;
     runnable_.push_unchecked(p);  // reserved: each process at most once
+  }
+  // The deadline of p's wait is due: its time-out has come, and no other
+  // entry for it can end the wait again.
+  void take_deadline(Process *p) {
+    p->deadline = Process::kNoDeadline;
+    due_.push_back(p);
   }
   void mark_active(Signal *s) {
     if (s->queued) return;

@@ -108,7 +108,9 @@ struct Signal : __sim_signal {
   std::vector<Process *> waiters;    // processes whose current wait listens here
   bool waited = false;               // waiters is not empty
   __sim_value last_value{};
-  uint64_t event_cycle = 0;   // the cycle of the last event
+  // The cycle of the last event; at first none, so that no event test holds
+  // at initialisation (cycle 0), whatever the last value.
+  uint64_t event_cycle = ~uint64_t{0};
   uint64_t step_changed = 0;  // the time step in which it last changed
   uint32_t id = 0;            // its place in the signal table
 };

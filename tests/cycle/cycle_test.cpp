@@ -36,6 +36,14 @@ const Case kCases[] = {
       "dead_timeout.vhdl:12:5:@10ns:(assertion note): wait for 6 ns ended",
       "dead_timeout.vhdl:14:5:@15ns:(assertion note): wait until s = '0' ended"},
      "15ns"},
+    {"no edge at initialisation, whatever the last value",
+     "init_edge",
+     {},
+     {"init_edge.vhdl:11:5:@5ns:(assertion note): falling edge of a",
+      "init_edge.vhdl:12:5:@5ns:(assertion note): rising edge of b",
+      "init_edge.vhdl:10:5:@10ns:(assertion note): rising edge of a",
+      "init_edge.vhdl:13:5:@10ns:(assertion note): falling edge of b"},
+     "10ns"},
 };
 
 TEST(Cycle, Rules) {

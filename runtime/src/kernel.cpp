@@ -153,14 +153,17 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   }
 }
 
-// "wait for t": a deadline alone, which ends the wait by itself.
+// "wait for t": a deadline alone, which ends the wait by itself; for the
+// largest time, a wait that never ends.
 void Kernel::wait_for(Process *p, Time t) {
   wait_close(p);
   wait_set_timeout(p, t);
   p->deadline_only = true;
 }
 
+// The largest time stands for no limit: no deadline at all, whatever now is.
 void Kernel::wait_set_timeout(Process *p, Time t) {
+  if (t == kTimeMax) return;
   Time when = at(t);
   p->deadline = when;
   if (when == now_) {

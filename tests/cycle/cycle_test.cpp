@@ -44,6 +44,14 @@ const Case kCases[] = {
       "init_edge.vhdl:10:5:@10ns:(assertion note): rising edge of a",
       "init_edge.vhdl:13:5:@10ns:(assertion note): falling edge of b"},
      "10ns"},
+    {"a time-out of the largest time is no time-out",
+     "no_limit",
+     {},
+     {"no_limit.vhdl:10:5:@1ns:(assertion note): wait on s for the largest time",
+      "no_limit.vhdl:13:5:@5ns:(assertion note): s changed",
+      "no_limit.vhdl:14:5:@5ns:(assertion note): wait for the largest time",
+      "no_limit.vhdl:25:5:@20ns:(assertion note): the run goes on"},
+     "20ns"},
 };
 
 TEST(Cycle, Rules) {

@@ -153,16 +153,18 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   }
 }
 
-// "wait for t": a deadline alone, which ends the wait by itself.
+// "wait for t": a deadline alone, which ends the wait by itself; for the
+// largest time, a wait that never ends.
 void Kernel::wait_for(Process *p, Time t) {
   wait_close(p);
   wait_set_timeout(p, t);
   p->deadline_only = true;
 }
 
+// The largest time stands for no limit: no deadline at all, whatever now is.
 void Kernel::wait_set_timeout(Process *p, Time t) {
+  if (t == kTimeMax) return;
   Time when = at(t);
-  p->has_deadline = true;
   p->deadline = when;
   if (when == now_) {
     delta_wakeups_.push_back(p);
@@ -190,16 +192,16 @@ void Kernel::wait_close(Process *p) {
     s->waited = !w.empty();
   }
   p->wait_signals.clear();
-  p->has_deadline = false;
+  p->deadline = Process::kNoDeadline;
   p->deadline_only = false;
   p->timed_out = false;
 }
 
-// A process that ends never runs again. A sensitized one stays on its
-// signals' lists, which the run phase walks as they are, but does nothing.
+// A process that ends never runs again: it waits on nothing, with no
+// deadline. A sensitized one stays on its signals' lists, which the run
+// phase walks as they are, but does nothing.
 void Kernel::wait_exit(Process *p) {
   wait_close(p);
-  p->ended = true;
   if (p->sensitized) p->routine = [](void *) {};
 }
 
@@ -368,7 +370,7 @@ Ending Kernel::simulate() {
         if (apply_due_transactions(d, now_)) mark_active(d->signal);
       delta_drivers_.clear();
       for (Process *p : delta_wakeups_)
-        if (p->has_deadline && p->deadline == now_ && !p->ended) due_.push_back(p);
+        if (p->deadline == now_) take_deadline(p);
       delta_wakeups_.clear();
       delta_pending_ = false;
       ++cycle_;
@@ -398,7 +400,7 @@ Ending Kernel::simulate() {
       auto take = [&](uintptr_t item) {
         if (item & 1) {
           auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
-          if (p->has_deadline && p->deadline == now && !p->ended) due_.push_back(p);
+          if (p->deadline == now) take_deadline(p);
         } else {
           auto *d = reinterpret_cast<Driver *>(item);
           if (d->next.time != now) return;  // removed by a later assignment

@@ -108,7 +108,9 @@ struct Signal : __sim_signal {
   std::vector<Process *> waiters;    // processes whose current wait listens here
   bool waited = false;               // waiters is not empty
   __sim_value last_value{};
-  uint64_t event_cycle = 0;   // the cycle of the last event
+  // The cycle of the last event; at first none, so that no event test holds
+  // at initialisation (cycle 0), whatever the last value.
+  uint64_t event_cycle = ~uint64_t{0};
   uint64_t step_changed = 0;  // the time step in which it last changed
   uint32_t id = 0;            // its place in the signal table
 };
@@ -118,15 +120,14 @@ struct Process {
   __sim_process_fn routine = nullptr;
   const __sim_rti_process *rti = nullptr;
   bool sensitized = false;
-  bool ended = false;
   bool scheduled = false;  // queued to run in the coming run phase
   std::vector<Driver *> drivers;  // ordinary drivers, for inertial assignments
   // The current wait.
   std::vector<Signal *> wait_signals;
-  bool has_deadline = false;
   bool deadline_only = false;  // "wait for": ends by itself at its deadline
   bool timed_out = false;
-  Time deadline = 0;
+  Time deadline = kNoDeadline;  // its time-out, until that comes
+  static constexpr Time kNoDeadline = -1;
 };
 
 // Receives the value changes of each time step (waveform writers).
@@ -204,8 +205,9 @@ class Kernel {
 
  private:
   // The time queue holds pending transactions (a Driver) and deadlines (a
-  // Process, tagged with the low bit). A deadline whose wait has ended is
-  // skipped when due.
+  // Process, tagged with the low bit). A deadline is live while it is the
+  // process's deadline: one whose wait has ended, or which another entry
+  // for the same time has already taken, is skipped.
   using Timed = TimeQueue::Entry;
 
   Time at(Time delay) const {  // now + delay
@@ -220,6 +222,12 @@ class Kernel {
     if (p->scheduled) return;
     p->scheduled = true;
     runnable_.push_unchecked(p);  // reserved: each process at most once
+  }
+  // The deadline of p's wait is due: its time-out has come, and no other
+  // entry for it can end the wait again.
+  void take_deadline(Process *p) {
+    p->deadline = Process::kNoDeadline;
+    due_.push_back(p);
   }
   void mark_active(Signal *s) {
     if (s->queued) return;

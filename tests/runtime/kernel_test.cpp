@@ -449,7 +449,7 @@ TEST_F(Cycle, WaitBeyondTheLargestTimeIsFatal) {
       {
         process(false, [](Proc &p) {
           if (p.state++ == 0) __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
-          else __sim_process_wait_timeout(kTimeMax, "t.vhdl", 6);
+          else __sim_process_wait_timeout(kTimeMax - 1_ns + 1, "t.vhdl", 6);  // 1 fs too far
         });
         kernel().run();
       },

@@ -247,7 +247,8 @@ void __sim_sensitized_process_register(void *record, __sim_process_fn routine,
 void __sim_process_add_sensitivity(__sim_signal *sig);
 
 /* wait for t: resumes the current process at now + t; the wait ends by
- * itself. file and line locate the wait statement. */
+ * itself. t = SIM_TIME_MAX is no time-out: the process never resumes.
+ * file and line locate the wait statement. */
 void __sim_process_wait_timeout(__sim_time t, const char *file, int32_t line);
 
 /* The current process never runs again. */
@@ -257,7 +258,8 @@ void __sim_process_wait_exit(void);
  * add_sensitivity per signal, then suspend. While the wait is in force the
  * routine is called at each event on its signals and at its deadline; the
  * routine calls timed_out, tests its condition, and calls close when the
- * wait ends. A deadline due in the same cycle as an event wins. */
+ * wait ends. A deadline due in the same cycle as an event wins. A
+ * time-out of SIM_TIME_MAX sets no deadline. */
 void __sim_process_wait_set_timeout(__sim_time t, const char *file,
                                     int32_t line);
 void __sim_process_wait_add_sensitivity(__sim_signal *sig);

@@ -20,8 +20,8 @@ std::map<std::pair<Time, uint32_t>, std::vector<int>> run_orders(const std::vect
     unsigned d = 0;
     int p = 0;
     if (std::sscanf(line.c_str(), "@%lld d=%u", &t, &d) == 2) current = &orders[{t, d}];
+    else if (line.compare(0, 4, "init") == 0) current = nullptr;
     else if (current && std::sscanf(line.c_str(), "run P%d", &p) == 1) current->push_back(p);
-    else current = nullptr;
   }
   return orders;
 }
@@ -39,8 +39,10 @@ std::string excerpt(const std::vector<std::string> &trace, size_t i) {
 
 }  // namespace
 
-Verdict check(const Design &d) {
-  std::vector<std::string> kernel = run_kernel(d);
+Verdict check(const Design &d, bool in_process) {
+  bool fatal = true;
+  if (in_process) fatal = simulate(d, [](Time, uint32_t) { return nullptr; }).trace.back() != "status 0";
+  std::vector<std::string> kernel = fatal ? run_kernel(d) : run_kernel_here(d);
   auto orders = run_orders(kernel);
   ModelResult m = simulate(d, [&orders](Time t, uint32_t delta) -> const std::vector<int> * {
     auto it = orders.find({t, delta});

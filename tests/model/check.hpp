@@ -14,6 +14,8 @@ struct Verdict {
   uint64_t reordered = 0;  // cycles the kernel ran in another order than registration
 };
 
-Verdict check(const Design &d);
+// in_process: run the kernel in this process when the model foresees no
+// fatal error (a fuzzer then sees the kernel's coverage), else in a child.
+Verdict check(const Design &d, bool in_process = false);
 
 }  // namespace model

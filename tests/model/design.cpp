@@ -387,7 +387,10 @@ std::string dump(const Design &d) {
     out += "P" + std::to_string(i) + ": process";
     if (p.sensitized) {
       out += " (";
-      for (size_t j = 0; j < p.sens.size(); ++j) out += (j ? ", " : "") + sig_name(p.sens[j]);
+      for (size_t j = 0; j < p.sens.size(); ++j) {
+        out += j ? ", " : "";
+        out += sig_name(p.sens[j]);
+      }
       out += ")";
     }
     out += "  -- ends after " + std::to_string(p.budget) + " runs; drivers:";
@@ -405,7 +408,10 @@ std::string dump(const Design &d) {
         if (w.op == WaitOp::For) out += " for " + time_text(w.t);
         if (w.op == WaitOp::Until) {
           if (!w.sigs.empty()) out += " on";
-          for (size_t j = 0; j < w.sigs.size(); ++j) out += (j ? ", " : " ") + sig_name(w.sigs[j]);
+          for (size_t j = 0; j < w.sigs.size(); ++j) {
+            out += j ? ", " : " ";
+            out += sig_name(w.sigs[j]);
+          }
           out += " until " + cond_text(d, w.cond);
           if (w.timed) out += " for " + time_text(w.t);
         }

@@ -219,9 +219,27 @@ class StepLog : public sim::StepObserver {
   bool finish(sim::Time) override { return true; }
 };
 
-// In the child: elaborates, runs, and prints the trace and the ending.
-[[noreturn]] void child(const Design &d) {
-  alarm(20);  // a kernel that hangs fails the comparison
+// Watches for an end of the program that the model did not foresee.
+class EndGuard : public sim::StepObserver {
+ public:
+  void end_of_step(sim::Time, const std::vector<sim::Signal *> &) override {}
+  bool finish(sim::Time) override {
+    std::fflush(stdout);
+    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\n");
+    std::abort();
+  }
+};
+
+// Elaborates and runs the design, printing the trace; returns unless the
+// run ends the program.
+void run_design(const Design &d, bool guarded) {
+  // The kernel frees nothing, by design; a run after another frees what the
+  // one before made.
+  for (sim::Signal *s : sim::kernel().signals()) {
+    for (sim::Driver *dr : s->drivers) delete dr;
+    delete s;
+  }
+  for (sim::Process *p : sim::kernel().processes()) delete p;
   sim::kernel().reset();
   sim::reset_top();
   sim::Options &o = sim::kernel().options;
@@ -230,18 +248,19 @@ class StepLog : public sim::StepObserver {
   o.assert_level = static_cast<sim::AssertLevel>(d.assert_level);
   o.activity = static_cast<sim::Activity>(d.activity);
   static StepLog log;
+  static EndGuard guard;
   if (d.observed) sim::kernel().add_observer(&log);
-  static Run *run = new Run(d);
-  g_run = run;
+  if (guarded) sim::kernel().add_observer(&guard);
+  Run run(d);
+  g_run = &run;
   sim::set_phase(sim::Phase::Elaboration);
-  run->elaborate();
+  run.elaborate();
   sim::set_phase(sim::Phase::Simulation);
   sim::Ending e = sim::kernel().run();
   const char *how = e == sim::Ending::StopTime ? "stop-time" : e == sim::Ending::DeltaLimit ? "delta-limit" : "no-events";
   std::printf("#end %s @%lld d=%u v:%s\n", how, static_cast<long long>(sim::kernel().now()), sim::kernel().delta(),
-              run->values().c_str());
-  std::fflush(stdout);
-  _exit(0);
+              run.values().c_str());
+  g_run = nullptr;
 }
 
 bool starts(const std::string &s, const char *prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
@@ -271,6 +290,20 @@ std::string normalise(const std::string &line) {
   return "report " + line;
 }
 
+std::vector<std::string> trace_of(const std::string &text, const std::string &status) {
+  std::vector<std::string> trace;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = normalise(text.substr(start, end - start));
+    if (!line.empty()) trace.push_back(line);
+    start = end + 1;
+  }
+  trace.push_back(status);
+  return trace;
+}
+
 }  // namespace
 
 std::vector<std::string> run_kernel(const Design &d) {
@@ -283,7 +316,10 @@ std::vector<std::string> run_kernel(const Design &d) {
     ::close(fds[0]);
     dup2(fds[1], 1);
     ::close(fds[1]);
-    child(d);
+    alarm(20);  // a kernel that hangs fails the comparison
+    run_design(d, false);
+    std::fflush(stdout);
+    _exit(0);
   }
   ::close(fds[1]);
   std::string text;
@@ -298,18 +334,23 @@ std::vector<std::string> run_kernel(const Design &d) {
   ::close(fds[0]);
   int st = 0;
   waitpid(pid, &st, 0);
-  std::vector<std::string> trace;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = normalise(text.substr(start, end - start));
-    if (!line.empty()) trace.push_back(line);
-    start = end + 1;
-  }
-  if (WIFEXITED(st)) trace.push_back("status " + std::to_string(WEXITSTATUS(st)));
-  else trace.push_back("killed by signal " + std::to_string(WTERMSIG(st)));
-  return trace;
+  return trace_of(text, WIFEXITED(st) ? "status " + std::to_string(WEXITSTATUS(st))
+                                      : "killed by signal " + std::to_string(WTERMSIG(st)));
+}
+
+std::vector<std::string> run_kernel_here(const Design &d) {
+  char *buf = nullptr;
+  size_t size = 0;
+  FILE *saved = stdout;
+  FILE *mem = open_memstream(&buf, &size);
+  if (!mem) return {"open_memstream failed"};
+  stdout = mem;
+  run_design(d, true);
+  stdout = saved;
+  std::fclose(mem);
+  std::string text(buf, size);
+  std::free(buf);
+  return trace_of(text, "status 0");
 }
 
 }  // namespace model

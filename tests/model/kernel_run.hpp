@@ -12,4 +12,9 @@ namespace model {
 
 std::vector<std::string> run_kernel(const Design &d);
 
+// The same in this process, for a design the model runs to no fatal error
+// (a fatal error, which would end the program, aborts it instead). Its
+// kernel code then counts for a fuzzer's coverage.
+std::vector<std::string> run_kernel_here(const Design &d);
+
 }  // namespace model

@@ -346,6 +346,24 @@ Ending Kernel::run() {
   return observing_ ? simulate<true, false>() : simulate<false, false>();
 }
 
+// Whether a queue entry is still what its driver or process waits for.
+bool Kernel::live(const Timed &e) {
+  if (e.item & 1) return reinterpret_cast<Process *>(e.item & ~uintptr_t{1})->deadline == e.time;
+  return reinterpret_cast<Driver *>(e.item)->next.time == e.time;
+}
+
+// Nothing is due by the stop time. Dead entries left beyond it are no event
+// either: the run ends at its last activity unless a live one remains.
+Ending Kernel::nothing_due() {
+  current_ = nullptr;
+  end_time_step();
+  while (!queue_.empty() && !live(queue_.top())) queue_.pop();
+  if (queue_.empty()) return Ending::NoEvents;
+  if (options.stop_time > now_) now_ = options.stop_time;
+  print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
+  return Ending::StopTime;
+}
+
 // The simulation cycle, with or without observers of the changes, and
 // counting the process runs or not.
 template <bool kObserved, bool kCounted>
@@ -356,7 +374,7 @@ Ending Kernel::simulate() {
   const Time stop = options.stop_time;
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
-    // transaction or deadline and take everything due then.
+    // transaction or deadline in force and take everything due then.
     if ((active_.size() | delta_pending_) != 0) {
       if (++delta_ > options.stop_delta) {
         current_ = nullptr;
@@ -376,55 +394,75 @@ Ending Kernel::simulate() {
       ++cycle_;
       ++delta_cycles_;
     } else {
-      Timed first;
-      if (!queue_.pop_until(stop, first)) [[unlikely]] {
-        current_ = nullptr;
-        end_time_step();
-        if (queue_.empty()) return Ending::NoEvents;
-        if (options.stop_time > now_) now_ = options.stop_time;
-        print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
-        return Ending::StopTime;
-      }
-      if (kObserved) {
-        current_ = nullptr;
-        end_time_step();
-      }
-      const Time now = first.time;  // kept apart from now_, which signal writes may alias
-      now_ = now;
-      delta_ = 0;
-      ++cycle_;
       // A signal with one driver is updated as soon as its transaction is
       // taken: no process runs before all are taken, so the order is free.
       // (The driver is ordinary, so its value is d->value; and no other
       // driver can have queued the signal.)
-      auto take = [&](uintptr_t item) {
-        if (item & 1) {
-          auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
-          if (p->deadline == now) take_deadline(p);
-        } else {
-          auto *d = reinterpret_cast<Driver *>(item);
-          if (d->next.time != now) return;  // removed by a later assignment
-          __sim_value v = d->next.value;
-          d->value = v;
-          if (d->flags == 0) [[likely]] {
-            d->next.time = -1;
-            update_lone_e8<kObserved>(d->signal, v.e8, woken);
-            return;
-          }
-          if (d->flags & Driver::kMore) take_later_transactions(d);
-          else d->next.time = -1;
-          if (d->flags & Driver::kShared) mark_active(d->signal);
-          else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
+      auto take_transaction = [&](Driver *d) __attribute__((always_inline)) {  // d->next is due now
+        __sim_value v = d->next.value;
+        d->value = v;
+        if (d->flags == 0) [[likely]] {
+          d->next.time = -1;
+          update_lone_e8<kObserved>(d->signal, v.e8, woken);
+          return;
         }
+        if (d->flags & Driver::kMore) take_later_transactions(d);
+        else d->next.time = -1;
+        if (d->flags & Driver::kShared) mark_active(d->signal);
+        else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
       };
-      // Taking an entry changes no other, so the second is taken first,
-      // while the queue's state is at hand.
+      auto begin_time_step = [&](Time now) __attribute__((always_inline)) {
+        if (kObserved) {
+          current_ = nullptr;
+          end_time_step();
+        }
+        now_ = now;
+        delta_ = 0;
+        ++cycle_;
+      };
+      // Time advances to the earliest live entry. A dead one, which a take
+      // would skip (the deadline of a wait that has ended, a transaction
+      // removed by a later assignment), is dropped without advancing it; when
+      // all are dead, the cycle has nothing to update or run and the next
+      // one looks further. Taking an entry changes no other, so the next is
+      // popped before the first is taken, while the queue's state is at hand.
+      Timed first;
+      if (!queue_.pop_until(stop, first)) [[unlikely]]
+        return nothing_due();
+      const Time now = first.time;  // kept apart from now_, which signal writes may alias
       uintptr_t item;
       bool more = queue_.pop_due(now, item);
-      take(first.item);
+      for (;;) {
+        if (!(first.item & 1)) [[likely]] {
+          auto *d = reinterpret_cast<Driver *>(first.item);
+          if (d->next.time == now) [[likely]] {
+            begin_time_step(now);
+            take_transaction(d);
+            break;
+          }
+        } else {
+          auto *p = reinterpret_cast<Process *>(first.item & ~uintptr_t{1});
+          if (p->deadline == now) {
+            begin_time_step(now);
+            take_deadline(p);
+            break;
+          }
+        }
+        if (!more) break;
+        first.item = item;
+        more = queue_.pop_due(now, item);
+      }
+      // The other entries due now, live or dead.
       if (more) [[unlikely]] {
-        do take(item);
-        while (queue_.pop_due(now, item));
+        do {
+          if (item & 1) {
+            auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
+            if (p->deadline == now) take_deadline(p);
+          } else {
+            auto *d = reinterpret_cast<Driver *>(item);
+            if (d->next.time == now) take_transaction(d);
+          }
+        } while (queue_.pop_due(now, item));
       }
     }
 

@@ -238,6 +238,8 @@ class Kernel {
   void take_later_transactions(Driver *d);
   template <bool kObserved, bool kCounted>
   Ending simulate();
+  static bool live(const Timed &e);
+  [[gnu::noinline]] Ending nothing_due();
   template <bool kObserved>
   void update(Signal *s, Signal *&woken);
   template <bool kObserved>

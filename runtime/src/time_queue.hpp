@@ -44,6 +44,7 @@ class TimeQueue {
   bool empty() const { return heap_ ? n_ == 0 : top_ < e_; }
   size_t size() const { return heap_ ? n_ : static_cast<size_t>(top_ + 1 - e_); }
   Time top_time() const { return heap_ ? e_[0].time : top_->time; }
+  Entry top() const { return heap_ ? e_[0] : *top_; }  // of a queue that is not empty
 
   // Takes the earliest entry when it is due no later than limit; false
   // when it is later or the queue is empty.

@@ -2,10 +2,8 @@
 #include <cstdint>
 
 #include "ieee/packages.h"
-#include "kernel.hpp"
 #include "logic.hpp"
 
-using namespace sim;
 using namespace sim::logic;
 
 extern "C" {
@@ -40,13 +38,11 @@ void ieee__std_logic_1164__resolved_RESOLV(void *, void *result, const void *val
 }
 
 int ieee__std_logic_1164__rising_edge(uint8_t value, __sim_signal *s) {
-  auto *sig = static_cast<Signal *>(s);
-  return kToX01[value] == SIM_1 && sig->event_cycle == kernel().cycle() && kToX01[sig->last_value.e8] == SIM_0;
+  return kToX01[value] == SIM_1 && __sim_signal_event(s) && kToX01[s->last_value.e8] == SIM_0;
 }
 
 int ieee__std_logic_1164__falling_edge(uint8_t value, __sim_signal *s) {
-  auto *sig = static_cast<Signal *>(s);
-  return kToX01[value] == SIM_0 && sig->event_cycle == kernel().cycle() && kToX01[sig->last_value.e8] == SIM_1;
+  return kToX01[value] == SIM_0 && __sim_signal_event(s) && kToX01[s->last_value.e8] == SIM_1;
 }
 
 uint8_t ieee__std_logic_1164__notO1(uint8_t value) { return kNot[value]; }

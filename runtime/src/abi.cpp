@@ -15,6 +15,7 @@ using namespace sim;
 namespace {
 
 Signal *sig(__sim_signal *s) { return static_cast<Signal *>(s); }
+const Signal *sig(const __sim_signal *s) { return static_cast<const Signal *>(s); }
 
 // The process a call acts on: the running one, or during elaboration the
 // one registered last.
@@ -102,8 +103,10 @@ __sim_signal *__sim_create_signal_i32(int32_t *value, __sim_resolver resolver, v
 
 void __sim_signal_init_e8(__sim_signal *s, uint8_t value) {
   s->driving_value.e8 = value;
-  sig(s)->last_value.e8 = value;
+  s->last_value.e8 = value;
 }
+
+int __sim_signal_event(const __sim_signal *s) { return sig(s)->event_cycle == kernel().cycle(); }
 
 void __sim_signal_merge_rti(__sim_signal *s, const __sim_rti_object *port) {
   if (kernel().options.activity == Activity::Min && port && port->has_active) s->has_active = 1;

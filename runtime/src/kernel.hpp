@@ -107,7 +107,6 @@ struct Signal : __sim_signal {
   std::vector<Process *> sensitive;  // static sensitivity
   std::vector<Process *> waiters;    // processes whose current wait listens here
   bool waited = false;               // waiters is not empty
-  __sim_value last_value{};
   // The cycle of the last event; at first none, so that no event test holds
   // at initialisation (cycle 0), whatever the last value.
   uint64_t event_cycle = ~uint64_t{0};

@@ -185,7 +185,14 @@ typedef union __sim_value {
 typedef struct __sim_signal {
   __sim_value driving_value; /* value last computed from the drivers */
   uint8_t has_active;        /* an unchanged assignment still makes a transaction */
+  __sim_value last_value;    /* value before the last event (at first: the
+                                initial value, or __sim_signal_init_e8's) */
 } __sim_signal;
+
+/* True when sig has an event (its current value changed) in the current
+ * simulation cycle; always false at initialisation, before the first cycle.
+ * For the standard packages' edge and event tests. */
+int __sim_signal_event(const __sim_signal *sig);
 
 /* Resolution function: combines count driver values into *result. */
 typedef void (*__sim_resolver)(void *instance, void *result,

@@ -14,7 +14,7 @@ Kernel g_kernel;
 
 namespace {
 Process no_owner;
-Signal no_event;  // woken before any event: no process listens to it
+Signal no_event;  // noted before any event: no process listens to it
 }  // namespace
 
 Driver g_no_driver = [] {
@@ -101,8 +101,8 @@ Driver *Kernel::add_driver(Process *p, Signal *s, const void *slot) {
     p->drivers.push_back(d);
   }
   s->drivers.push_back(d);
-  s->sole = s->drivers.size() == 1 ? d : nullptr;
-  if (s->sole == d && !s->wide) d->flags &= static_cast<uint8_t>(~Driver::kShared);
+  s->sole = s->drivers.size() == 1 && !s->wide ? d : nullptr;
+  if (s->sole == d) d->flags &= static_cast<uint8_t>(~Driver::kShared);
   if (s->drivers.size() == 2) s->drivers[0]->flags |= Driver::kShared;
   if (!slot) s->ordinary = d;  // a hint for the inertial fast path, which checks the owner
   return d;
@@ -206,6 +206,146 @@ void Kernel::wait_exit(Process *p) {
 }
 
 // ---- The simulation cycle ----------------------------------------------------
+//
+// simulate(), at the end, is the cycle; its phases come before it, in the
+// order it runs them.
+
+// The processes the coming run phase resumes. An event on a signal that no
+// wait listens to, while nothing else is resumed, resumes exactly the
+// signal's static sensitivity: the signal is noted and the run phase walks
+// its list, the case of every clock edge. Anything more (a second event, a
+// waiter, a time-out) lists each resumed process, once, in runnable_. It
+// lives in simulate(), where the compiler keeps it in a register.
+class Kernel::Resumed {
+ public:
+  explicit Resumed(Kernel &k) : k_(k) {}
+
+  // An event on s resumes the processes sensitive to it and those waiting on it.
+  [[gnu::always_inline]] void event(Signal *s) {
+    if (noted_ == &no_event && !s->waited) [[likely]] {
+      noted_ = s;
+      return;
+    }
+    noted_ = wake_all(k_, noted_, s);
+  }
+  // From here on each resumed process is listed; add() adds one.
+  [[gnu::always_inline]] void list() { noted_ = list(k_, noted_); }
+  void add(Process *p) { k_.schedule(p); }
+
+  // The run phase: the resumed processes run one after another, each until
+  // it suspends. They only queue signals, never processes, so the list is
+  // stable here. An ended process is never resumed; an ended sensitized one
+  // does nothing. The next cycle starts with nothing resumed.
+  template <bool kCounted>
+  [[gnu::always_inline]] void run() {
+    if (noted_ == kListed) {
+      for (Process *p : k_.runnable_) {
+        p->scheduled = false;
+        k_.run_process<kCounted>(p);
+      }
+      k_.runnable_.clear();
+    } else {
+      for (Process *p : noted_->sensitive) k_.run_process<kCounted>(p);
+    }
+    noted_ = &no_event;
+  }
+
+ private:
+  static inline Signal *const kListed = reinterpret_cast<Signal *>(uintptr_t{1});
+  // Out of line, and given the state as a value, so that it stays in a register.
+  static Signal *wake_all(Kernel &k, Signal *noted, Signal *s);
+  static Signal *list(Kernel &k, Signal *noted);
+
+  Kernel &k_;
+  Signal *noted_ = &no_event;  // &no_event: nothing resumed; kListed: see runnable_
+};
+
+Signal *Kernel::Resumed::wake_all(Kernel &k, Signal *noted, Signal *s) {
+  list(k, noted);
+  for (Process *p : s->sensitive) k.schedule(p);
+  for (Process *p : s->waiters) k.schedule(p);
+  return kListed;
+}
+
+Signal *Kernel::Resumed::list(Kernel &k, Signal *noted) {
+  if (noted != kListed)
+    for (Process *p : noted->sensitive) k.schedule(p);
+  return kListed;
+}
+
+// Activity left at the current time: signals to update, zero-delay
+// transactions or zero-length waits.
+[[gnu::always_inline]] inline bool Kernel::delta_due() const { return (active_.size() | delta_pending_) != 0; }
+
+// Next delta: the zero-delay transactions and the time-outs of zero-length
+// waits are due; their signals are queued for the update. False past the
+// delta-cycle limit.
+[[gnu::always_inline]] inline bool Kernel::next_delta() {
+  if (++delta_ > options.stop_delta) return false;
+  for (Driver *d : delta_drivers_)
+    if (apply_due_transactions(d, now_)) mark_active(d->signal);
+  delta_drivers_.clear();
+  for (Process *p : delta_wakeups_)
+    if (p->deadline == now_) take_deadline(p);
+  delta_wakeups_.clear();
+  delta_pending_ = false;
+  ++cycle_;
+  ++delta_cycles_;
+  return true;
+}
+
+// Next time: time advances to the earliest live entry of the time queue,
+// if it is due by stop; false if none is. A dead entry, which a take would
+// skip (the deadline of a wait that has ended, a transaction removed by a
+// later assignment), is dropped without advancing time. The earliest entry
+// is left in due for the update when it is a transaction; a time-out is
+// taken here. Taking an entry changes no other, so the one after it is
+// popped first, while the queue's state is at hand.
+template <bool kObserved>
+[[gnu::always_inline]] inline bool Kernel::advance_time(Time stop, DueEntries &due) {
+  for (;;) {
+    Timed first;
+    if (!queue_.pop_until(stop, first)) [[unlikely]]
+      return false;
+    const Time now = first.time;  // kept apart from now_, which signal writes may alias
+    uintptr_t item = first.item;
+    due.more = queue_.pop_due(now, due.next);
+    for (;;) {
+      if (!(item & 1)) [[likely]] {
+        auto *d = reinterpret_cast<Driver *>(item);
+        if (d->next.time == now) [[likely]] {
+          begin_time_step<kObserved>(now);
+          due.now = now;
+          due.first = d;
+          return true;
+        }
+      } else {
+        auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
+        if (p->deadline == now) {
+          begin_time_step<kObserved>(now);
+          take_deadline(p);
+          due.now = now;
+          due.first = nullptr;
+          return true;
+        }
+      }
+      if (!due.more) break;  // all dead: look further
+      item = due.next;
+      due.more = queue_.pop_due(now, due.next);
+    }
+  }
+}
+
+template <bool kObserved>
+[[gnu::always_inline]] inline void Kernel::begin_time_step(Time now) {
+  if (kObserved) {  // the time step that ends
+    current_ = nullptr;
+    end_time_step();
+  }
+  now_ = now;
+  delta_ = 0;
+  ++cycle_;
+}
 
 // Takes the driver's transactions due now; false for a dead entry (a
 // transaction removed by a later assignment).
@@ -228,32 +368,82 @@ void Kernel::take_later_transactions(Driver *d) {
   d->flags = static_cast<uint8_t>((d->flags & ~Driver::kMore) | (d->later.empty() ? 0 : Driver::kMore));
 }
 
-// Computes the signal's new driving value from its drivers and commits it;
-// a change is an event.
+// Update, first part: the transactions due at the new time leave the
+// queue, the time-outs due with them too. A signal whose only driver is the
+// one taken takes its value at once: no process runs before all are taken,
+// so the order is free, and no other driver can have queued the signal.
+// Other signals are queued for the second part.
 template <bool kObserved>
-[[gnu::always_inline]] inline void Kernel::update(Signal *s, Signal *&woken) {
-  s->queued = false;
-  Driver *d = s->sole;
-  if (!d || s->wide) [[unlikely]] {
-    if (update_general(s)) event<kObserved>(s, woken);
-    return;
+[[gnu::always_inline]] inline void Kernel::update_as_taken(const DueEntries &due, Resumed &resumed) {
+  auto take = [&](Driver *d) __attribute__((always_inline)) {  // d->next is due
+    Signal *s = d->signal;
+    __sim_value v = d->next.value;
+    d->value = v;
+    if (d->flags == 0) [[likely]] {  // alone on a one-byte signal, nothing later
+      d->next.time = -1;
+      if (update_lone<kObserved>(s, v.e8)) resumed.event(s);
+      return;
+    }
+    if (d->flags & Driver::kMore) take_later_transactions(d);
+    else d->next.time = -1;
+    if (d->flags & Driver::kShared) mark_active(s);
+    else if (update_lone<kObserved>(s, d->value.e8)) resumed.event(s);
+  };
+  if (due.first) [[likely]]
+    take(due.first);
+  if (due.more) [[unlikely]] {
+    uintptr_t item = due.next;
+    do {
+      if (item & 1) {
+        auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
+        if (p->deadline == due.now) take_deadline(p);
+      } else {
+        auto *d = reinterpret_cast<Driver *>(item);
+        if (d->next.time == due.now) take(d);
+      }
+    } while (queue_.pop_due(due.now, item));
   }
-  update_lone_e8<kObserved>(s, *static_cast<const uint8_t *>(d->slot), woken);
 }
 
-// A one-byte signal whose lone driver holds raw.
+// Update, second part: the queued signals take their new values from their
+// drivers, resolved.
 template <bool kObserved>
-[[gnu::always_inline]] inline void Kernel::update_lone_e8(Signal *s, uint8_t raw, Signal *&woken) {
+[[gnu::always_inline]] inline void Kernel::update_queued(Resumed &resumed) {
+  if (active_.empty()) [[likely]]
+    return;
+  current_ = nullptr;  // a resolution function's report comes from no process
+  for (Signal *s : active_)
+    if (update<kObserved>(s)) resumed.event(s);
+  active_.clear();
+}
+
+// A queued signal's new driving value; true for an event.
+template <bool kObserved>
+[[gnu::always_inline]] inline bool Kernel::update(Signal *s) {
+  s->queued = false;
+  Driver *d = s->sole;
+  if (!d) [[unlikely]] {
+    if (!update_general(s)) return false;
+    note_event<kObserved>(s);
+    return true;
+  }
+  return update_lone<kObserved>(s, *static_cast<const uint8_t *>(d->slot));
+}
+
+// A one-byte signal whose lone driver holds raw; true for an event.
+template <bool kObserved>
+[[gnu::always_inline]] inline bool Kernel::update_lone(Signal *s, uint8_t raw) {
   uint8_t v = s->single_driver[raw];
   s->driving_value.e8 = v;
   uint8_t *cur = static_cast<uint8_t *>(s->value);
-  if (*cur == v) return;
+  if (*cur == v) return false;
   s->last_value.e8 = *cur;
   *cur = v;
-  event<kObserved>(s, woken);
+  note_event<kObserved>(s);
+  return true;
 }
 
-// Integer signals and signals with several drivers; true for an event.
+// Integer signals and signals with several drivers; true for a change.
 bool Kernel::update_general(Signal *s) {
   const size_t n = s->drivers.size();
   if (n == 0) return false;
@@ -284,40 +474,33 @@ bool Kernel::update_general(Signal *s) {
   return true;
 }
 
-// An event wakes the processes listening to the signal. The processes to
-// run in the coming run phase: while no more than one event, on a signal
-// without waiters, has woken any, woken is that signal (&no_event before
-// any) and its static sensitivity is the list; otherwise woken is kFlushed
-// and runnable_ holds them.
+// A change is the signal's event in this cycle, and a change of its time
+// step for the observers.
 template <bool kObserved>
-[[gnu::always_inline]] inline void Kernel::event(Signal *s, Signal *&woken) {
+[[gnu::always_inline]] inline void Kernel::note_event(Signal *s) {
   s->event_cycle = cycle_;
   if (kObserved) note_change(s);
-  if (woken == &no_event && !s->waited) [[likely]] {
-    woken = s;
-    return;
-  }
-  woken = wake_all(s, woken);
-}
-
-Signal *Kernel::wake_all(Signal *s, Signal *woken) {
-  flush_woken(woken);
-  for (Process *p : s->sensitive) schedule(p);
-  for (Process *p : s->waiters) schedule(p);
-  return kFlushed;
-}
-
-// Moves the woken signal's processes to runnable_.
-Signal *Kernel::flush_woken(Signal *woken) {
-  if (woken != kFlushed)
-    for (Process *p : woken->sensitive) schedule(p);
-  return kFlushed;
 }
 
 void Kernel::note_change(Signal *s) {
   if (s->step_changed == step()) return;
   s->step_changed = step();
   changed_.push_back(s);
+}
+
+// Time-outs: each process whose time-out has come is resumed and ends its
+// wait without testing its condition, even after an event on a signal it
+// waits on in this cycle. A "wait for" ends here; the others see timed_out.
+[[gnu::always_inline]] inline void Kernel::handle_timeouts(Resumed &resumed) {
+  if (due_.empty()) [[likely]]
+    return;
+  resumed.list();
+  for (Process *p : due_) {
+    if (p->deadline_only) wait_close(p);
+    else p->timed_out = true;
+    resumed.add(p);
+  }
+  due_.clear();
 }
 
 template <bool kCounted>
@@ -352,6 +535,16 @@ bool Kernel::live(const Timed &e) {
   return reinterpret_cast<Driver *>(e.item)->next.time == e.time;
 }
 
+// The run ends at the delta-cycle limit.
+Ending Kernel::delta_limit() {
+  current_ = nullptr;
+  end_time_step();
+  char text[160];
+  std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
+  print_info(text);
+  return Ending::DeltaLimit;
+}
+
 // Nothing is due by the stop time. Dead entries left beyond it are no event
 // either: the run ends at its last activity unless a live one remains.
 Ending Kernel::nothing_due() {
@@ -365,138 +558,34 @@ Ending Kernel::nothing_due() {
 }
 
 // The simulation cycle, with or without observers of the changes, and
-// counting the process runs or not.
+// counting the process runs or not. current_ keeps the process that ran
+// last until something outside a process could report: a resolution
+// function, an observer, the end.
 template <bool kObserved, bool kCounted>
 Ending Kernel::simulate() {
-  // current_ keeps the process that ran last until something outside a
-  // process could report: a resolution function, an observer, the end.
-  Signal *woken = &no_event;  // see event()
+  Resumed resumed(*this);
   const Time stop = options.stop_time;
   for (;;) {
-    // Next delta at the same time, or advance time to the earliest pending
-    // transaction or deadline in force and take everything due then.
-    if ((active_.size() | delta_pending_) != 0) {
-      if (++delta_ > options.stop_delta) {
-        current_ = nullptr;
-        end_time_step();
-        char text[160];
-        std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
-        print_info(text);
-        return Ending::DeltaLimit;
-      }
-      for (Driver *d : delta_drivers_)
-        if (apply_due_transactions(d, now_)) mark_active(d->signal);
-      delta_drivers_.clear();
-      for (Process *p : delta_wakeups_)
-        if (p->deadline == now_) take_deadline(p);
-      delta_wakeups_.clear();
-      delta_pending_ = false;
-      ++cycle_;
-      ++delta_cycles_;
-    } else {
-      // A signal with one driver is updated as soon as its transaction is
-      // taken: no process runs before all are taken, so the order is free.
-      // (The driver is ordinary, so its value is d->value; and no other
-      // driver can have queued the signal.)
-      auto take_transaction = [&](Driver *d) __attribute__((always_inline)) {  // d->next is due now
-        __sim_value v = d->next.value;
-        d->value = v;
-        if (d->flags == 0) [[likely]] {
-          d->next.time = -1;
-          update_lone_e8<kObserved>(d->signal, v.e8, woken);
-          return;
-        }
-        if (d->flags & Driver::kMore) take_later_transactions(d);
-        else d->next.time = -1;
-        if (d->flags & Driver::kShared) mark_active(d->signal);
-        else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
-      };
-      auto begin_time_step = [&](Time now) __attribute__((always_inline)) {
-        if (kObserved) {
-          current_ = nullptr;
-          end_time_step();
-        }
-        now_ = now;
-        delta_ = 0;
-        ++cycle_;
-      };
-      // Time advances to the earliest live entry. A dead one, which a take
-      // would skip (the deadline of a wait that has ended, a transaction
-      // removed by a later assignment), is dropped without advancing it; when
-      // all are dead, the cycle has nothing to update or run and the next
-      // one looks further. Taking an entry changes no other, so the next is
-      // popped before the first is taken, while the queue's state is at hand.
-      Timed first;
-      if (!queue_.pop_until(stop, first)) [[unlikely]]
-        return nothing_due();
-      const Time now = first.time;  // kept apart from now_, which signal writes may alias
-      uintptr_t item;
-      bool more = queue_.pop_due(now, item);
-      for (;;) {
-        if (!(first.item & 1)) [[likely]] {
-          auto *d = reinterpret_cast<Driver *>(first.item);
-          if (d->next.time == now) [[likely]] {
-            begin_time_step(now);
-            take_transaction(d);
-            break;
-          }
-        } else {
-          auto *p = reinterpret_cast<Process *>(first.item & ~uintptr_t{1});
-          if (p->deadline == now) {
-            begin_time_step(now);
-            take_deadline(p);
-            break;
-          }
-        }
-        if (!more) break;
-        first.item = item;
-        more = queue_.pop_due(now, item);
-      }
-      // The other entries due now, live or dead.
-      if (more) [[unlikely]] {
-        do {
-          if (item & 1) {
-            auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
-            if (p->deadline == now) take_deadline(p);
-          } else {
-            auto *d = reinterpret_cast<Driver *>(item);
-            if (d->next.time == now) take_transaction(d);
-          }
-        } while (queue_.pop_due(now, item));
-      }
+    // When the last cycle left activity at the current time, a delta cycle
+    // follows without advancing time; otherwise the current time advances
+    // to the earliest pending transaction or time-out, up to the stop time.
+    DueEntries due;
+    const bool delta = delta_due();
+    if (delta) {
+      if (!next_delta()) [[unlikely]]
+        return delta_limit();
+    } else if (!advance_time<kObserved>(stop, due)) [[unlikely]] {
+      return nothing_due();
     }
-
-    if ((active_.size() | due_.size()) != 0) {
-      current_ = nullptr;
-      // Update the active signals; events wake their processes.
-      for (Signal *s : active_) update<kObserved>(s, woken);
-      active_.clear();
-
-      // Then the deadlines: a deadline wins over an event of the same cycle.
-      if (!due_.empty()) {
-        woken = flush_woken(woken);
-        for (Process *p : due_) {
-          if (p->deadline_only) wait_close(p);
-          else p->timed_out = true;
-          schedule(p);
-        }
-        due_.clear();
-      }
-    }
-
-    // Run the resumed processes, each until it suspends. They only queue
-    // signals, never processes, so the list is stable here. An ended
-    // process is never queued; an ended sensitized one does nothing.
-    if (woken == kFlushed) {
-      for (Process *p : runnable_) {
-        p->scheduled = false;
-        run_process<kCounted>(p);
-      }
-      runnable_.clear();
-    } else {
-      for (Process *p : woken->sensitive) run_process<kCounted>(p);
-    }
-    woken = &no_event;
+    // The signals due now take their new values, in two parts: those whose
+    // transaction is taken from the time queue, then those queued. Each
+    // event resumes the processes sensitive to the signal or waiting on it.
+    if (!delta) update_as_taken<kObserved>(due, resumed);
+    update_queued<kObserved>(resumed);
+    // Then the time-outs due now; a time-out wins over an event.
+    handle_timeouts(resumed);
+    // The resumed processes run one after another, each until it suspends.
+    resumed.run<kCounted>();
   }
 }
 

@@ -101,7 +101,7 @@ struct Signal : __sim_signal {
   void *resolver_instance = nullptr;
   const uint8_t *single_driver = nullptr;  // the value of a lone driver holding
                                            // each byte (through the resolver)
-  Driver *sole = nullptr;                  // the driver, when there is exactly one
+  Driver *sole = nullptr;                  // the driver of a one-byte signal that has no other
   Driver *ordinary = &g_no_driver;         // the ordinary driver, when there is exactly one
   std::vector<Driver *> drivers;
   std::vector<Process *> sensitive;  // static sensitivity
@@ -233,21 +233,41 @@ class Kernel {
     s->queued = true;
     active_.push_unchecked(s);  // reserved: each signal at most once
   }
+  // The simulation cycle (kernel.cpp), and its phases in the order it runs them.
+  class Resumed;  // the processes the coming run phase resumes
+  struct DueEntries {  // popped from the time queue by advance_time()
+    Time now;          // the new time
+    Driver *first;     // the earliest live entry, if a transaction
+    uintptr_t next;    // the entry after it, when more
+    bool more;         // next is due now too
+  };
+  template <bool kObserved, bool kCounted>
+  [[gnu::noinline]] Ending simulate();  // inlined into its caller, it is compiled worse
+  bool delta_due() const;
+  bool next_delta();
+  template <bool kObserved>
+  bool advance_time(Time stop, DueEntries &due);
+  template <bool kObserved>
+  void begin_time_step(Time now);
+  template <bool kObserved>
+  void update_as_taken(const DueEntries &due, Resumed &resumed);
+  template <bool kObserved>
+  void update_queued(Resumed &resumed);
+  void handle_timeouts(Resumed &resumed);
+  // How the run ends when neither a delta cycle nor a time step follows.
+  [[gnu::noinline]] Ending delta_limit();
+  [[gnu::noinline]] Ending nothing_due();
+
+  static bool live(const Timed &e);
   bool apply_due_transactions(Driver *d, Time now);
   void take_later_transactions(Driver *d);
-  template <bool kObserved, bool kCounted>
-  Ending simulate();
-  static bool live(const Timed &e);
-  [[gnu::noinline]] Ending nothing_due();
   template <bool kObserved>
-  void update(Signal *s, Signal *&woken);
+  bool update(Signal *s);
   template <bool kObserved>
-  void update_lone_e8(Signal *s, uint8_t raw, Signal *&woken);
+  bool update_lone(Signal *s, uint8_t raw);
   bool update_general(Signal *s);
   template <bool kObserved>
-  void event(Signal *s, Signal *&woken);
-  Signal *wake_all(Signal *s, Signal *woken);
-  Signal *flush_woken(Signal *woken);
+  void note_event(Signal *s);
   uint64_t step() const { return 1 + cycle_ - delta_cycles_; }
   void note_change(Signal *s);
   void end_time_step();
@@ -262,14 +282,12 @@ class Kernel {
   List<Process *> delta_wakeups_;  // zero-length "wait for"
   bool delta_pending_ = false;     // either of the two lists above is not empty
   List<Process *> due_;            // deadlines due in this cycle
-  List<Process *> runnable_;
+  List<Process *> runnable_;       // the resumed processes, once listed (see Resumed)
   std::vector<Signal *> changed_;         // changes of the current time step, for observers
   std::vector<uint8_t> resolve_scratch_;  // driver values handed to a resolver
   std::vector<int32_t> resolve_scratch_i32_;
   std::vector<StepObserver *> observers_;
   bool observing_ = false;  // observers_ is not empty
-  // The run phase's list is runnable_ (see event()).
-  static inline Signal *const kFlushed = reinterpret_cast<Signal *>(uintptr_t{1});
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
 

@@ -85,7 +85,7 @@ class TimeQueue {
   }
 
   // Takes the earliest entry's item when it is due at t; false otherwise.
-  bool pop_due(Time t, uintptr_t &item) {
+  [[gnu::always_inline]] bool pop_due(Time t, uintptr_t &item) {
     if (top_->time == t) {
       item = top_->item;
       --top_;

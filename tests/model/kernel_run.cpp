@@ -143,7 +143,7 @@ struct Run : Backend {
       } else {
         std::string ev;
         for (size_t i = 0; i < sigs.size(); ++i)
-          if (static_cast<sim::Signal *>(sigs[i])->event_cycle == k.cycle()) ev += " " + std::to_string(i);
+          if (__sim_signal_event(sigs[i])) ev += " " + std::to_string(i);
         std::printf("#@%lld d=%u v:%s ev:%s\n", static_cast<long long>(k.now()), k.delta(), values().c_str(),
                     ev.c_str());
       }

@@ -47,7 +47,7 @@ union Slot {
   int32_t i32;
 };
 
-// The design as the kernel holds it; one per child process.
+// The design as the kernel holds it, with the records its routines get.
 struct Run : Backend {
   const Design &d;
   std::vector<__sim_signal *> sigs;
@@ -201,7 +201,7 @@ struct Run : Backend {
   uint8_t logic_not(uint8_t v) override { return ieee__std_logic_1164__notO1(v); }
 };
 
-Run *g_run = nullptr;
+Run *g_run = nullptr;  // the design running now
 
 void Run::routine(void *record) { g_run->resume(static_cast<Record *>(record)->index); }
 

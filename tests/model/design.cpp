@@ -117,7 +117,8 @@ class Generator {
   explicit Generator(Source &r) : r_(r) {}
 
   Design design() {
-    size_t ns = 1 + r_.below(4), np = 1 + r_.below(4);
+    uint32_t most = r_.chance(20) ? 6 : 4;  // now and then a larger design
+    size_t ns = 1 + r_.below(most), np = 1 + r_.below(most);
     for (size_t i = 0; i < ns; ++i) d_.signals.push_back(signal());
     d_.processes.resize(np);
     for (ProcessDef &p : d_.processes) p.sensitized = r_.chance(40);

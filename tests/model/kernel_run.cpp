@@ -225,7 +225,8 @@ class EndGuard : public sim::StepObserver {
   void end_of_step(sim::Time, const std::vector<sim::Signal *> &) override {}
   bool finish(sim::Time) override {
     std::fflush(stdout);
-    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\n");
+    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
+                 g_run ? dump(g_run->d).c_str() : "?\n");
     std::abort();
   }
 };

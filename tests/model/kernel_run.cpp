@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -325,7 +326,10 @@ std::vector<std::string> run_kernel(const Design &d) {
   ::close(fds[1]);
   std::string text;
   char buf[1 << 16];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+  for (;;) {  // to the end of the child's output, again after a signal (a fuzzer's timer)
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     text.append(buf, static_cast<size_t>(n));
     if (text.size() > (64u << 20)) {
       kill(pid, SIGKILL);
@@ -334,7 +338,8 @@ std::vector<std::string> run_kernel(const Design &d) {
   }
   ::close(fds[0]);
   int st = 0;
-  waitpid(pid, &st, 0);
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
   return trace_of(text, WIFEXITED(st) ? "status " + std::to_string(WEXITSTATUS(st))
                                       : "killed by signal " + std::to_string(WTERMSIG(st)));
 }

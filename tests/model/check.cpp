@@ -50,6 +50,8 @@ Verdict check(const Design &d, bool in_process) {
   });
   Verdict v;
   v.reordered = m.reordered;
+  for (const std::string &line : m.trace)
+    if (line.compare(0, 4, "end ") == 0 || line.compare(0, 6, "fatal ") == 0) v.ending = line.substr(0, line.find(" @"));
   size_t i = 0;
   while (i < kernel.size() && i < m.trace.size() && kernel[i] == m.trace[i]) ++i;
   if (i == kernel.size() && i == m.trace.size()) return v;

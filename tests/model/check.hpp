@@ -12,6 +12,7 @@ struct Verdict {
   bool agree = true;
   std::string detail;      // the design and the first differing cycle, when they differ
   uint64_t reordered = 0;  // cycles the kernel ran in another order than registration
+  std::string ending;      // how the model's run ended: "end stop-time", "fatal overflow", ...
 };
 
 // in_process: run the kernel in this process when the model foresees no

@@ -117,7 +117,8 @@ class Generator {
   explicit Generator(Source &r) : r_(r) {}
 
   Design design() {
-    size_t ns = 1 + r_.below(4), np = 1 + r_.below(4);
+    uint32_t most = r_.chance(20) ? 6 : 4;  // now and then a larger design
+    size_t ns = 1 + r_.below(most), np = 1 + r_.below(most);
     for (size_t i = 0; i < ns; ++i) d_.signals.push_back(signal());
     d_.processes.resize(np);
     for (ProcessDef &p : d_.processes) p.sensitized = r_.chance(40);
@@ -125,7 +126,7 @@ class Generator {
     for (ProcessDef &p : d_.processes) fill(p);
     d_.stop_time = r_.chance(30) ? kMax : r_.chance(10) ? 0 : r_.below(40);
     d_.stop_delta = r_.chance(15) ? 5000 : 1 + r_.below(6);
-    d_.assert_level = r_.chance(40) ? 3 : static_cast<int>(r_.below(5));
+    d_.assert_level = r_.chance(40) ? 3 : r_.chance(50) ? 4 : static_cast<int>(r_.below(4));
     d_.activity = static_cast<int>(r_.below(3));
     d_.observed = r_.chance(50);
     if (d_.stop_delta == 5000 && r_.chance(5)) d_.processes[0].budget = 5003;  // past the default limit
@@ -175,6 +176,7 @@ class Generator {
 
   Time delay() {
     uint32_t k = r_.below(100);
+    if (k < 1) return -1 - static_cast<Time>(r_.below(3));  // a fatal error
     if (k < 30) return 0;
     if (k < 90) return 1 + r_.below(6);
     if (k < 94) return 20 + r_.below(20);
@@ -184,6 +186,7 @@ class Generator {
 
   Time wait_time() {
     uint32_t k = r_.below(100);
+    if (k < 1) return -1;  // a fatal error
     if (k < 20) return 0;
     if (k < 80) return 1 + r_.below(6);
     if (k < 85) return 20 + r_.below(20);
@@ -241,7 +244,9 @@ class Generator {
           s.op = StmtOp::Inertial;
           s.after = delay();
           uint32_t j = r_.below(4);
-          s.reject = j < 2 ? s.after : j == 2 || s.after > 100 ? 0 : r_.below(static_cast<uint32_t>(s.after) + 1);
+          s.reject = j < 2 || s.after < 0 ? s.after
+                     : j == 2 || s.after > 100 ? 0
+                                               : r_.below(static_cast<uint32_t>(s.after) + 1);
         }
       } else if (k < 80) {
         s.op = StmtOp::Report;
@@ -307,6 +312,7 @@ namespace {
 
 std::string time_text(Time t) {
   if (t == kMax) return "max";
+  if (t < 0) return std::to_string(t) + "fs";
   if (t > kMax - 100) return "max-" + std::to_string(kMax - t);
   return std::to_string(t) + "fs";
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -47,7 +48,7 @@ union Slot {
   int32_t i32;
 };
 
-// The design as the kernel holds it; one per child process.
+// The design as the kernel holds it, with the records its routines get.
 struct Run : Backend {
   const Design &d;
   std::vector<__sim_signal *> sigs;
@@ -143,7 +144,7 @@ struct Run : Backend {
       } else {
         std::string ev;
         for (size_t i = 0; i < sigs.size(); ++i)
-          if (static_cast<sim::Signal *>(sigs[i])->event_cycle == k.cycle()) ev += " " + std::to_string(i);
+          if (__sim_signal_event(sigs[i])) ev += " " + std::to_string(i);
         std::printf("#@%lld d=%u v:%s ev:%s\n", static_cast<long long>(k.now()), k.delta(), values().c_str(),
                     ev.c_str());
       }
@@ -201,7 +202,7 @@ struct Run : Backend {
   uint8_t logic_not(uint8_t v) override { return ieee__std_logic_1164__notO1(v); }
 };
 
-Run *g_run = nullptr;
+Run *g_run = nullptr;  // the design running now
 
 void Run::routine(void *record) { g_run->resume(static_cast<Record *>(record)->index); }
 
@@ -225,7 +226,8 @@ class EndGuard : public sim::StepObserver {
   void end_of_step(sim::Time, const std::vector<sim::Signal *> &) override {}
   bool finish(sim::Time) override {
     std::fflush(stdout);
-    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\n");
+    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
+                 g_run ? dump(g_run->d).c_str() : "?\n");
     std::abort();
   }
 };
@@ -324,7 +326,10 @@ std::vector<std::string> run_kernel(const Design &d) {
   ::close(fds[1]);
   std::string text;
   char buf[1 << 16];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+  for (;;) {  // to the end of the child's output, again after a signal (a fuzzer's timer)
+    ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     text.append(buf, static_cast<size_t>(n));
     if (text.size() > (64u << 20)) {
       kill(pid, SIGKILL);
@@ -333,7 +338,8 @@ std::vector<std::string> run_kernel(const Design &d) {
   }
   ::close(fds[0]);
   int st = 0;
-  waitpid(pid, &st, 0);
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
   return trace_of(text, WIFEXITED(st) ? "status " + std::to_string(WEXITSTATUS(st))
                                       : "killed by signal " + std::to_string(WTERMSIG(st)));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -160,17 +161,21 @@ TEST(Model, RandomDesignsAgreeWithTheKernel) {
     for (uint64_t i = 0; i < n; ++i) seeds.push_back(first + i);
   }
   uint64_t reordered = 0, failures = 0;
+  std::map<std::string, int> endings;
   for (uint64_t seed : seeds) {
     SeededSource r(seed);
     Design d = generate(r);
     Verdict v = check(d);
     reordered += v.reordered;
+    ++endings[v.ending];
     if (v.agree) continue;
     ADD_FAILURE() << "seed " << seed << " (replay: MODEL_REPLAY=" << seed << " model_test)\n" << v.detail;
     if (++failures == env("MODEL_MAX_FAILURES", 3)) break;
   }
-  std::printf("%zu designs; %llu cycles ran in an order other than registration order\n", seeds.size(),
+  std::printf("%zu designs; %llu cycles ran in an order other than registration order; endings:", seeds.size(),
               static_cast<unsigned long long>(reordered));
+  for (const auto &[how, n] : endings) std::printf(" %s %d,", how.c_str(), n);
+  std::printf("\n");
 }
 
 }  // namespace

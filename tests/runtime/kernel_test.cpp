@@ -63,16 +63,13 @@ class Cycle : public ::testing::Test {
     return p;
   }
 
-  // A direct driver byte owned by the test; assign() follows the designs' idiom.
+  // A direct driver byte owned by the test, assigned as the designs assign.
   uint8_t *direct_driver(__sim_signal *s) {
     slots_.push_back(std::make_unique<uint8_t>(value(s)));
     __sim_signal_add_direct_driver(s, slots_.back().get());
     return slots_.back().get();
   }
-  static void assign(__sim_signal *s, uint8_t *slot, uint8_t v) {
-    *slot = v;
-    if (s->has_active || s->driving_value.e8 != v) __sim_signal_direct_assign(s);
-  }
+  static void assign(__sim_signal *s, uint8_t *slot, uint8_t v) { __sim_signal_assign_e8(s, slot, v); }
 
   // Records each event of s as (time, value).
   std::vector<std::pair<Time, uint8_t>> &monitor(__sim_signal *s) {

@@ -36,14 +36,27 @@ std::string bad_value(std::string_view option, std::string_view value, std::stri
 }
 
 // The options written --NAME=VALUE, with the name the help text gives the
-// value: given without "=VALUE" (as "--stop-time 10us"), each says so.
-constexpr std::pair<std::string_view, std::string_view> kValueOptions[] = {
-    {"--stop-time", "TIME"}, {"--stop-delta", "N"},  {"--assert-level", "LEVEL"}, {"--ieee-asserts", "MODE"},
-    {"--activity", "LEVEL"}, {"--vcd", "FILE"},      {"--vcdgz", "FILE"},         {"--fst", "FILE"}};
+// value: given as NAME alone (as in "--stop-time 10us"), each says so. The
+// names are held in the table itself: a table of pointers would cost a
+// relocation each at every start.
+struct ValueOption {
+  char name[16], value[8];
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--stop-time", "TIME"}, {"--stop-delta", "N"}, {"--assert-level", "LEVEL"}, {"--ieee-asserts", "MODE"},
+    {"--activity", "LEVEL"}, {"--vcd", "FILE"},     {"--vcdgz", "FILE"},         {"--fst", "FILE"}};
 
-std::string missing_value(std::string_view option, std::string_view value_name) {
-  return "missing value for " + std::string(option) + ": write it as " + std::string(option) + "=" +
-         std::string(value_name);
+constexpr char kNoWave[] =
+    "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or --vcd=FILE";
+
+// The error for an argument that is no option.
+std::string not_an_option(std::string_view arg) {
+  for (const ValueOption &option : kValueOptions)
+    if (arg == option.name)
+      return "missing value for " + std::string(option.name) + ": write it as " + option.name + "=" +
+             option.value;
+  if (arg == "--wave") return kNoWave;
+  return "unknown option '" + shown(arg) + "'";
 }
 
 }  // namespace
@@ -108,9 +121,8 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       }
       std::string &file = option == "--vcd" ? o.vcd : option == "--vcdgz" ? o.vcdgz : o.fst;
       file = v;
-    } else if (take_value(arg, "--wave", v) || arg == "--wave") {
-      r.error = "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or "
-                "--vcd=FILE";
+    } else if (take_value(arg, "--wave", v)) {
+      r.error = kNoWave;
       return r;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
       std::string_view assignment = arg.substr(2);
@@ -121,12 +133,7 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       }
       o.generics.emplace_back(std::string(assignment.substr(0, eq)), std::string(assignment.substr(eq + 1)));
     } else {
-      for (auto [option, value_name] : kValueOptions)
-        if (arg == option) {
-          r.error = missing_value(option, value_name);
-          return r;
-        }
-      r.error = "unknown option '" + shown(arg) + "'";
+      r.error = not_an_option(arg);
       return r;
     }
   }

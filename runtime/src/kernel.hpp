@@ -18,7 +18,9 @@ struct Process;
 struct Signal;
 
 // A growable array of trivially copyable values for the hot lists of the
-// cycle: pushing is a compare and a store, growing is out of line.
+// cycle: pushing is a compare and a store, always inlined (the whole-program
+// optimiser otherwise moves it out of line as unrelated code grows), growing
+// is out of line.
 template <class T>
 class List {
  public:
@@ -33,7 +35,7 @@ class List {
   }
   ~List() { std::free(data_); }
 
-  void push_back(T v) {
+  [[gnu::always_inline]] void push_back(T v) {
     if (size_ == cap_) [[unlikely]]
       grow(cap_ ? 2 * cap_ : 16);
     data_[size_++] = v;

@@ -331,7 +331,8 @@ void Kernel::end_time_step() {
   changed_.clear();
 }
 
-Ending Kernel::run() {
+// Out of line: inlined into main, the cycle is compiled worse.
+[[gnu::noinline]] Ending Kernel::run() {
   // Each signal and process is queued at most once per cycle, so the lists
   // hold them all (reserved as they are created) and never grow in the run.
   due_.reserve(processes_.size() + 1);
@@ -340,6 +341,8 @@ Ending Kernel::run() {
   for (Process *p : processes_) run_process<true>(p);
   current_ = nullptr;
   initialised_ = true;
+  limit_.set(options.stop_time);
+  if (stop_asked_) limit_.set(0);  // asked before the run (the handler sets the flag first)
   if (options.stats) return observing_ ? simulate<true, true>() : simulate<false, true>();
   return observing_ ? simulate<true, false>() : simulate<false, false>();
 }
@@ -351,7 +354,6 @@ Ending Kernel::simulate() {
   // current_ keeps the process that ran last until something outside a
   // process could report: a resolution function, an observer, the end.
   Signal *woken = &no_event;  // see event()
-  const Time stop = options.stop_time;
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline and take everything due then.
@@ -359,9 +361,6 @@ Ending Kernel::simulate() {
       if (++delta_ > options.stop_delta) {
         current_ = nullptr;
         end_time_step();
-        char text[160];
-        std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
-        print_info(text);
         return Ending::DeltaLimit;
       }
       for (Driver *d : delta_drivers_)
@@ -374,18 +373,18 @@ Ending Kernel::simulate() {
       ++cycle_;
       ++delta_cycles_;
     } else {
-      Timed first;
-      if (!queue_.pop_until(stop, first)) [[unlikely]] {
-        current_ = nullptr;
-        end_time_step();
-        if (queue_.empty()) return Ending::NoEvents;
-        if (options.stop_time > now_) now_ = options.stop_time;
-        print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
-        return Ending::StopTime;
-      }
+      // The time step ends; its observers may ask to stop here.
       if (kObserved) {
         current_ = nullptr;
         end_time_step();
+      }
+      Timed first;
+      if (!queue_.pop_until(limit_, first)) [[unlikely]] {
+        current_ = nullptr;
+        if (stop_asked_) return Ending::Stopped;
+        if (queue_.empty()) return Ending::NoEvents;
+        if (options.stop_time > now_) now_ = options.stop_time;
+        return Ending::StopTime;
       }
       const Time now = first.time;  // kept apart from now_, which signal writes may alias
       now_ = now;

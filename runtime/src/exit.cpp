@@ -58,6 +58,8 @@ void catch_interrupts() {
   struct sigaction act {};  // value-initialised: the handler blocks no other signal
   act.sa_handler = interrupted;
   act.sa_flags = SA_RESTART;  // a write in progress goes on
+  // Installed, and put back at once where the program started with the
+  // signal ignored: one call fewer than asking first.
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old {};
     if (sigaction(sig, &act, &old) == 0 && old.sa_handler == SIG_IGN) sigaction(sig, &old, nullptr);

@@ -105,13 +105,16 @@ Outcome spawn(const Lines &argv, Output out, const TempDir &dir, int interrupt) 
       if (!sent) sent = kill(pid, interrupt) == 0;
     }
     close(read_end);
-  } else if (!sent) {
-    struct stat st {};
-    while (stat(out_file.c_str(), &st) != 0 || st.st_size == 0) usleep(1000);
-    kill(pid, interrupt);
   }
   int st = 0;
-  waitpid(pid, &st, 0);
+  pid_t ended = 0;
+  if (!sent) {  // a file: wait until it has grown, or the child has ended without
+    struct stat file {};
+    while ((stat(out_file.c_str(), &file) != 0 || file.st_size == 0) && (ended = waitpid(pid, &st, WNOHANG)) == 0)
+      usleep(1000);
+    if (ended == 0) kill(pid, interrupt);
+  }
+  if (ended == 0) waitpid(pid, &st, 0);
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   if (out == Output::File) r.out = slurp(out_file);
   if (out == Output::Terminal) {  // the terminal ends its lines with "\r\n"

@@ -89,6 +89,10 @@ int close_run(Ending ending) {
   return 1;
 }
 
+// Out of line, so that the start-up code around it leaves the compiling of
+// the elaboration as it was.
+[[gnu::noinline]] void elaborate() { __sim_ELABORATE(); }
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -99,6 +103,7 @@ int main(int argc, char **argv) {
 
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParseResult parsed = parse_options(args);
+  if (parsed.options.stats) start_stats_clock();
   if (!parsed.error.empty()) usage_error(parsed.error);
   if (parsed.options.help) {
     std::fputs(help_text(program_name()).c_str(), stdout);
@@ -115,7 +120,7 @@ int main(int argc, char **argv) {
 
   set_fault_location(fault_location);
   set_phase(Phase::Elaboration);
-  __sim_ELABORATE();
+  elaborate();
   wave::start();
 
   set_phase(Phase::Simulation);

@@ -28,7 +28,7 @@ void put_line(std::string_view s) {
   std::fputc('\n', stdout);
 }
 
-const auto g_start = std::chrono::steady_clock::now();
+std::chrono::steady_clock::time_point g_start;  // of the program, for --stats
 
 // Peak resident memory in KiB, from /proc.
 long peak_memory_kib() {
@@ -128,6 +128,8 @@ void fatal(std::string_view text, bool with_process) {
   put_line(msg::kSimulationFailed);
   finish(1);
 }
+
+void start_stats_clock() { g_start = std::chrono::steady_clock::now(); }
 
 void print_stats(const RunStats &s) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();

@@ -47,13 +47,15 @@ void set_fault_location(FaultLocation where);
 // "error during elaboration"). Ends with status 1.
 [[noreturn]] void fatal(std::string_view text, bool with_process = true);
 
-// What --stats prints, on standard error, with the wall time since start
-// and the peak memory.
+// What --stats prints, on standard error, with the wall time since
+// start_stats_clock (called at start: the clock is read only when asked
+// for) and the peak memory.
 struct RunStats {
   Time simulated = 0;
   uint64_t process_runs = 0, time_steps = 0, cycles = 0;
   size_t signals = 0, processes = 0;
 };
+void start_stats_clock();
 void print_stats(const RunStats &s);
 
 }  // namespace sim

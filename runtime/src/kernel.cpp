@@ -333,7 +333,8 @@ void Kernel::end_time_step() {
   changed_.clear();
 }
 
-Ending Kernel::run() {
+// Out of line: inlined into main, the cycle is compiled worse.
+[[gnu::noinline]] Ending Kernel::run() {
   // Each signal and process is queued at most once per cycle, so the lists
   // hold them all (reserved as they are created) and never grow in the run.
   due_.reserve(processes_.size() + 1);
@@ -342,6 +343,8 @@ Ending Kernel::run() {
   for (Process *p : processes_) run_process<true>(p);
   current_ = nullptr;
   initialised_ = true;
+  limit_.set(options.stop_time);
+  if (stop_asked_) limit_.set(0);  // asked before the run (the handler sets the flag first)
   if (options.stats) return observing_ ? simulate<true, true>() : simulate<false, true>();
   return observing_ ? simulate<true, false>() : simulate<false, false>();
 }
@@ -356,11 +359,10 @@ bool Kernel::live(const Timed &e) {
 // either: the run ends at its last activity unless a live one remains.
 Ending Kernel::nothing_due() {
   current_ = nullptr;
-  end_time_step();
+  if (stop_asked_) return Ending::Stopped;
   while (!queue_.empty() && !live(queue_.top())) queue_.pop();
   if (queue_.empty()) return Ending::NoEvents;
   if (options.stop_time > now_) now_ = options.stop_time;
-  print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
   return Ending::StopTime;
 }
 
@@ -371,7 +373,6 @@ Ending Kernel::simulate() {
   // current_ keeps the process that ran last until something outside a
   // process could report: a resolution function, an observer, the end.
   Signal *woken = &no_event;  // see event()
-  const Time stop = options.stop_time;
   for (;;) {
     // Next delta at the same time, or advance time to the earliest pending
     // transaction or deadline in force and take everything due then.
@@ -379,9 +380,6 @@ Ending Kernel::simulate() {
       if (++delta_ > options.stop_delta) {
         current_ = nullptr;
         end_time_step();
-        char text[160];
-        std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
-        print_info(text);
         return Ending::DeltaLimit;
       }
       for (Driver *d : delta_drivers_)
@@ -394,6 +392,11 @@ Ending Kernel::simulate() {
       ++cycle_;
       ++delta_cycles_;
     } else {
+      // The time step ends; its observers may ask to stop here.
+      if (kObserved) {
+        current_ = nullptr;
+        end_time_step();
+      }
       // A signal with one driver is updated as soon as its transaction is
       // taken: no process runs before all are taken, so the order is free.
       // (The driver is ordinary, so its value is d->value; and no other
@@ -412,10 +415,6 @@ Ending Kernel::simulate() {
         else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
       };
       auto begin_time_step = [&](Time now) __attribute__((always_inline)) {
-        if (kObserved) {
-          current_ = nullptr;
-          end_time_step();
-        }
         now_ = now;
         delta_ = 0;
         ++cycle_;
@@ -427,7 +426,7 @@ Ending Kernel::simulate() {
       // one looks further. Taking an entry changes no other, so the next is
       // popped before the first is taken, while the queue's state is at hand.
       Timed first;
-      if (!queue_.pop_until(stop, first)) [[unlikely]]
+      if (!queue_.pop_until(limit_, first)) [[unlikely]]
         return nothing_due();
       const Time now = first.time;  // kept apart from now_, which signal writes may alias
       uintptr_t item;

@@ -2,6 +2,7 @@
 // cycle. Internal to the runtime; design code sees only sim/abi.h.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -137,12 +138,10 @@ class StepObserver {
   virtual ~StepObserver() = default;
   // The signals that changed during the time step at now, in change order.
   virtual void end_of_step(Time now, const std::vector<Signal *> &changed) = 0;
-  // The run ends at now; flush and close. Returns false on a write error.
-  virtual bool finish(Time now) = 0;
 };
 
-// How a run ended.
-enum class Ending { StopTime, DeltaLimit, NoEvents };
+// How a run ended. Stopped: asked to, by stop_soon.
+enum class Ending { StopTime, DeltaLimit, NoEvents, Stopped };
 
 class Kernel {
  public:
@@ -158,6 +157,12 @@ class Kernel {
 
   // Simulation.
   Ending run();  // initialisation then the simulation cycle
+  // Ends the run at the end of the current time step (or, before the run,
+  // right after its initialisation). Async-signal-safe.
+  void stop_soon() {
+    stop_asked_ = 1;
+    limit_.set(0);  // every pending time is later
+  }
   void direct_assign(Signal *s) { mark_active(s); }
   // An inertial assignment by the running process p (null outside the
   // run: the process registered last). v is a whole word, narrow values
@@ -274,6 +279,9 @@ class Kernel {
   static inline Signal *const kFlushed = reinterpret_cast<Signal *>(uintptr_t{1});
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
+
+  TimeLimit limit_;  // the stop time, or 0 once asked to stop
+  volatile std::sig_atomic_t stop_asked_ = 0;
 
   Time now_ = 0;
   uint64_t cycle_ = 0;         // every simulation cycle, delta or not, has a number

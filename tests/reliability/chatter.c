@@ -2,12 +2,16 @@
  * ends. Its elaboration reports a note. P0 reports a warning every
  * nanosecond, 4000 times (more than standard output buffers), toggling a
  * each time, then ends, which leaves no event. P1 copies a to b, so each
- * step has two delta cycles. */
+ * step has two delta cycles. Variants: LINES sets the number of warnings;
+ * with BOUND_FAILURE_AT, P0 fails a bound check when it resumes after that
+ * many warnings. */
 #include "ieee/packages.h"
 #include "sim/abi.h"
 
 #define SRC "chatter.vhdl"
+#ifndef LINES
 #define LINES 4000
+#endif
 
 typedef struct work__chatter__ARCH__tb__P0__DATA {
   int32_t state; /* resume point */
@@ -84,6 +88,9 @@ void work__chatter__ARCH__tb__P0__PROC(void *record) {
     p->state = 1;
     return;
   resumed:
+#ifdef BOUND_FAILURE_AT
+    if (p->n == BOUND_FAILURE_AT) __sim_bound_check_failed(SRC, 11);
+#endif
     REPORT("one more line of chatter on standard output", SIM_WARNING, 11);
     __sim_signal_assign_e8(r->a, &p->drv_a, ieee__std_logic_1164__notO1(r->a_value));
   }

@@ -440,6 +440,24 @@ TEST_F(Cycle, StopTimeIncludesEventsAtThatTime) {
   EXPECT_EQ(events.back().first, 20_ns);
 }
 
+// Asked to stop (as an interrupt asks), the run ends once the current time
+// step is over: its delta cycles run, the next step does not.
+TEST_F(Cycle, StopSoonEndsAtTheEndOfTheTimeStep) {
+  __sim_signal *s = logic(SIM_0);
+  uint8_t *slot = nullptr;
+  process(false, [&](Proc &p) {
+    if (p.state++ < 2) return __sim_process_wait_timeout(10_ns, "t.vhdl", 5);
+    kernel().stop_soon();
+    __sim_signal_assign_e8(s, slot, SIM_1);
+    __sim_process_wait_timeout(10_ns, "t.vhdl", 7);
+  });
+  slot = direct_driver(s);
+  auto &events = monitor(s);
+  EXPECT_EQ(kernel().run(), Ending::Stopped);
+  EXPECT_EQ(kernel().now(), 20_ns);
+  EXPECT_EQ(events, (std::vector<std::pair<Time, uint8_t>>{{20_ns, SIM_1}}));
+}
+
 TEST_F(Cycle, WaitBeyondTheLargestTimeIsFatal) {
   EXPECT_EXIT(
       {

@@ -1,46 +1,46 @@
-/* The design unit registre_dcc as its instantiating bench sees it: the
- * instance record, the routines and the design information it reaches. */
+/* The frame register registre_dcc as its bench sees it: the frame vector
+ * both design units hold, the head and port slots of the block record, the
+ * record size and the routines that reach the default body. */
 #ifndef REGISTRE_DCC_H
 #define REGISTRE_DCC_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "ieee/packages.h"
-#include "sim/abi.h"
+#include "dcc_design.h"
 
 /* Elements of a std_logic_vector(50 downto 0), stored from index 50: the
  * element of index k sits at position REGISTRE_DCC_AT(k). */
 #define REGISTRE_DCC_WIDTH 51
 #define REGISTRE_DCC_AT(k) (50 - (k))
 
-/* Instance record of the body behaviour. */
-typedef struct work__registre_dcc__ARCH__behaviour__INSTANCE {
+/* A std_logic_vector(50 downto 0) signal in its instance record: the
+ * element handles, then the elements' current values. */
+struct dcc_frame_signal {
+  __sim_signal *sig[REGISTRE_DCC_WIDTH];
+  uint8_t value[REGISTRE_DCC_WIDTH];
+};
+
+/* A port of that type: the bound bench signal's element handles, then its
+ * first element's current value. */
+struct dcc_frame_port {
+  __sim_signal *sig[REGISTRE_DCC_WIDTH];
+  uint8_t *value;
+};
+
+/* Binds a frame port to the bench signal of the same name, element by
+ * element. */
+static inline void bind_frame_port(struct dcc_frame_port *port, struct dcc_frame_signal *s) {
+  port->value = s->value;
+  for (int k = 0; k < REGISTRE_DCC_WIDTH; k++) port->sig[k] = s->sig[k];
+}
+
+/* The start of the block record: what the instance elaboration writes. */
+struct registre_dcc_ports {
   __sim_instance_head head;
-  /* ports, each bound to the bench signal of the same name */
-  __sim_signal *trame_dcc[REGISTRE_DCC_WIDTH];
-  uint8_t *trame_dcc_value;
-  __sim_signal *clk;
-  uint8_t *clk_value;
-  __sim_signal *reset;
-  uint8_t *reset_value;
-  __sim_signal *shift;
-  uint8_t *shift_value;
-  __sim_signal *load;
-  uint8_t *load_value;
-  __sim_signal *sout;
-  uint8_t *sout_value;
-  /* signals */
-  __sim_signal *sr[REGISTRE_DCC_WIDTH];
-  uint8_t sr_value[REGISTRE_DCC_WIDTH];
-  __sim_signal *lc_shift;
-  uint8_t lc_shift_value;
-  /* register_process (P0): direct drivers */
-  uint8_t p0_sr[REGISTRE_DCC_WIDTH];
-  uint8_t p0_lc_shift;
-  /* sout_drive (P1): direct driver */
-  uint8_t p1_sout;
-} work__registre_dcc__ARCH__behaviour__INSTANCE;
+  struct dcc_frame_port trame_dcc;
+  struct dcc_port clk, reset, shift, load, sout;
+};
 
 /* The library work, defined once per program by its top unit. */
 extern const __sim_rti_library work__RTI;

@@ -7,52 +7,32 @@
 #define W REGISTRE_DCC_WIDTH
 #define AT REGISTRE_DCC_AT
 
-/* Data of stimulus_process (P1). */
-typedef struct work__shiftrig__ARCH__tb__P1__DATA {
-  int32_t state;       /* resume point */
+/* The data of stimulus_process (P1). */
+struct stimulus {
+  int32_t resume;      /* where the next resumption continues */
   int32_t bit_nr;      /* loop variable */
   int32_t bit_nr_last; /* loop bound, taken when the loop starts */
-  uint8_t drv_trame_dcc_tb[W];
-  uint8_t drv_reset;
-  uint8_t drv_load;
-  uint8_t drv_trame_dcc[W];
-  uint8_t drv_shift;
-} stimulus_data;
+  uint8_t trame_dcc_tb[W], reset, load, trame_dcc[W], shift; /* driver slots */
+};
 
-/* Instance record of the body tb. */
-typedef struct work__shiftrig__ARCH__tb__INSTANCE {
+/* Resume points of stimulus_process; the registration sets AT_START. */
+enum { AT_START, AFTER_RESET, AFTER_LOAD, SHIFT_HIGH, SHIFT_LOW, AFTER_END };
+
+/* The bench record. */
+struct bench {
   __sim_instance_head head;
-  __sim_signal *trame_dcc[W];
-  uint8_t trame_dcc_value[W];
-  __sim_signal *clk;
-  uint8_t clk_value;
-  __sim_signal *reset;
-  uint8_t reset_value;
-  __sim_signal *shift;
-  uint8_t shift_value;
-  __sim_signal *load;
-  uint8_t load_value;
-  __sim_signal *sout;
-  uint8_t sout_value;
-  __sim_signal *trame_dcc_tb[W];
-  uint8_t trame_dcc_tb_value[W];
-  /* clk_gen (P0) keeps no data: its place is the end of trame_dcc_tb */
+  struct dcc_frame_signal trame_dcc;
+  struct dcc_signal clk, reset, shift, load, sout;
+  struct dcc_frame_signal trame_dcc_tb;
+  /* clk_gen (P0) keeps no data: its place is the end of trame_dcc_tb's values */
   __sim_instance_slot dcc;
-  stimulus_data p1;
-} instance;
+  struct stimulus stimulus_process;
+};
 
-typedef work__registre_dcc__ARCH__behaviour__INSTANCE block;
-
-#define CLK_GEN_DATA (offsetof(instance, trame_dcc_tb_value) + W)
-
-/* Zero-delay assignment through a direct driver. */
-static inline void assign_e8(__sim_signal *sig, uint8_t *slot, uint8_t v) {
-  *slot = v;
-  if (sig->has_active || sig->driving_value.e8 != v) __sim_signal_direct_assign(sig);
-}
+#define CLK_GEN_DATA (offsetof(struct bench, trame_dcc_tb.value) + W)
 
 static void assign_vector(__sim_signal *const *sigs, uint8_t *slots, const uint8_t *v) {
-  for (int p = 0; p < W; p++) assign_e8(sigs[p], &slots[p], v[p]);
+  for (int p = 0; p < W; p++) __sim_signal_assign_e8(sigs[p], &slots[p], v[p]);
 }
 
 const char __sim_flag_string[] = "93iT-";
@@ -64,7 +44,7 @@ const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
 /* ---- Design information ------------------------------------------------- */
 
 const __sim_rti_block work__shiftrig__RTI = {
-    SIM_RTI_ENTITY, "shiftrig", 6, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
+    SIM_RTI_ENTITY, "shiftrig", 6, 8, SRC, RTI_REF(work__RTI), 0, NULL};
 
 extern const __sim_rti_block work__shiftrig__ARCH__tb__RTI;
 
@@ -75,53 +55,48 @@ static const __sim_rti_type work__shiftrig__ARCH__tb__trame_dcc_tb__ST__RTI = {
     SIM_RTI_TYPE_ARRAY, NULL, 0, NULL, 50, 0, SIM_DIR_DOWNTO,
     &ieee__std_logic_1164__std_logic__RTI, W, 0};
 
-#define SIGNAL(name, line, col, type)                                     \
-  const __sim_rti_object work__shiftrig__ARCH__tb__##name##__RTI = {      \
-      SIM_RTI_SIGNAL, #name, line, col, type, SIM_MODE_NONE, 0,           \
-      offsetof(instance, name), offsetof(instance, name##_value)}
-SIGNAL(trame_dcc, 10, 15, &work__shiftrig__ARCH__tb__trame_dcc__ST__RTI);
-SIGNAL(clk, 11, 15, &ieee__std_logic_1164__std_logic__RTI);
-SIGNAL(reset, 12, 15, &ieee__std_logic_1164__std_logic__RTI);
-SIGNAL(shift, 12, 22, &ieee__std_logic_1164__std_logic__RTI);
-SIGNAL(load, 12, 29, &ieee__std_logic_1164__std_logic__RTI);
-SIGNAL(sout, 13, 15, &ieee__std_logic_1164__std_logic__RTI);
-SIGNAL(trame_dcc_tb, 14, 15, &work__shiftrig__ARCH__tb__trame_dcc_tb__ST__RTI);
-#undef SIGNAL
+#define BENCH_SIGNAL(name, line, col, type)                                 \
+  const __sim_rti_object work__shiftrig__ARCH__tb__##name##__RTI =            \
+      SIGNAL_RTI(struct bench, name, #name, line, col, type)
+BENCH_SIGNAL(trame_dcc, 10, 15, &work__shiftrig__ARCH__tb__trame_dcc__ST__RTI);
+BENCH_SIGNAL(clk, 11, 15, &ieee__std_logic_1164__std_logic__RTI);
+BENCH_SIGNAL(reset, 12, 15, &ieee__std_logic_1164__std_logic__RTI);
+BENCH_SIGNAL(shift, 12, 22, &ieee__std_logic_1164__std_logic__RTI);
+BENCH_SIGNAL(load, 12, 29, &ieee__std_logic_1164__std_logic__RTI);
+BENCH_SIGNAL(sout, 13, 15, &ieee__std_logic_1164__std_logic__RTI);
+BENCH_SIGNAL(trame_dcc_tb, 14, 15, &work__shiftrig__ARCH__tb__trame_dcc_tb__ST__RTI);
+#undef BENCH_SIGNAL
 
 const __sim_rti_process work__shiftrig__ARCH__tb__P0__RTI = {
     SIM_RTI_PROCESS, "P0", 16, 8, &work__shiftrig__ARCH__tb__RTI, CLK_GEN_DATA};
 const __sim_rti_instance work__shiftrig__ARCH__tb__dcc__RTI = {
     SIM_RTI_INSTANCE, "dcc", 18, 8, &work__shiftrig__ARCH__tb__RTI,
-    &work__registre_dcc__RTI, offsetof(instance, dcc)};
+    &work__registre_dcc__RTI, offsetof(struct bench, dcc)};
 const __sim_rti_process work__shiftrig__ARCH__tb__P1__RTI = {
-    SIM_RTI_PROCESS, "P1", 28, 8, &work__shiftrig__ARCH__tb__RTI, offsetof(instance, p1)};
+    SIM_RTI_PROCESS, "P1", 28, 8, &work__shiftrig__ARCH__tb__RTI,
+    offsetof(struct bench, stimulus_process)};
 
 static const __sim_rti *const work__shiftrig__ARCH__tb__children[] = {
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__trame_dcc__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__clk__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__reset__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__shift__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__load__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__sout__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__trame_dcc_tb__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__P0__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__dcc__RTI,
-    (const __sim_rti *)&work__shiftrig__ARCH__tb__P1__RTI};
+    RTI_REF(work__shiftrig__ARCH__tb__trame_dcc__RTI), RTI_REF(work__shiftrig__ARCH__tb__clk__RTI),
+    RTI_REF(work__shiftrig__ARCH__tb__reset__RTI),     RTI_REF(work__shiftrig__ARCH__tb__shift__RTI),
+    RTI_REF(work__shiftrig__ARCH__tb__load__RTI),      RTI_REF(work__shiftrig__ARCH__tb__sout__RTI),
+    RTI_REF(work__shiftrig__ARCH__tb__trame_dcc_tb__RTI), RTI_REF(work__shiftrig__ARCH__tb__P0__RTI),
+    RTI_REF(work__shiftrig__ARCH__tb__dcc__RTI),       RTI_REF(work__shiftrig__ARCH__tb__P1__RTI)};
 
 const __sim_rti_block work__shiftrig__ARCH__tb__RTI = {
-    SIM_RTI_ARCHITECTURE, "tb", 9, 14, SRC, (const __sim_rti *)&work__shiftrig__RTI,
+    SIM_RTI_ARCHITECTURE, "tb", 9, 14, SRC, RTI_REF(work__shiftrig__RTI),
     10, work__shiftrig__ARCH__tb__children};
 
-const size_t work__shiftrig__ARCH__tb__INSTSIZE = sizeof(instance);
-const size_t work__shiftrig__LASTARCH__INSTSIZE = sizeof(instance);
+const size_t work__shiftrig__ARCH__tb__INSTSIZE = sizeof(struct bench);
+const size_t work__shiftrig__LASTARCH__INSTSIZE = sizeof(struct bench);
 
 /* ---- Processes ---------------------------------------------------------- */
 
 /* clk_gen: clk <= not clk after 2 ns. */
 void work__shiftrig__ARCH__tb__P0__PROC(void *record) {
-  instance *r = record;
-  uint8_t v = ieee__std_logic_1164__notO1(r->clk_value);
-  __sim_signal_start_assign_e8(r->clk, SIM_NS(2), v, SIM_NS(2));
+  struct bench *b = record;
+  uint8_t v = ieee__std_logic_1164__notO1(b->clk.value);
+  __sim_signal_start_assign_e8(b->clk.sig, SIM_NS(2), v, SIM_NS(2));
 }
 
 /* 111011111111110110010010001110110010010111011101001, index 50 first. */
@@ -143,10 +118,10 @@ static const __sim_bounds end_bounds = {1, sizeof end_text - 1, SIM_DIR_TO, size
 static const __sim_str end_message = {end_text, &end_bounds};
 
 /* V: to_integer(unsigned'(0 => sout)). */
-static int32_t sout_level(const instance *r) {
-  uint8_t v[1] = {r->sout_value};
-  static const __sim_bounds b = {0, 0, SIM_DIR_TO, 1};
-  return ieee__numeric_std__to_integerO1(v, &b);
+static int32_t sout_level(const struct bench *b) {
+  uint8_t v[1] = {b->sout.value};
+  static const __sim_bounds bounds = {0, 0, SIM_DIR_TO, 1};
+  return ieee__numeric_std__to_integerO1(v, &bounds);
 }
 
 static void put(char *buf, uint32_t *at, const char *piece, uint32_t n) {
@@ -155,11 +130,11 @@ static void put(char *buf, uint32_t *at, const char *piece, uint32_t n) {
 }
 
 /* The reset and load checks: prefix, image of V, ")". */
-static void report_level(const instance *r, const char *prefix, uint32_t prefix_len,
+static void report_level(const struct bench *b, const char *prefix, uint32_t prefix_len,
                          int32_t bound_line, const __sim_location *loc) {
   void *mark = __sim_stack2_mark();
   __sim_str v_image;
-  __sim_image_i32(&v_image, sout_level(r));
+  __sim_image_i32(&v_image, sout_level(b));
   uint32_t len = prefix_len + v_image.bounds->length + 1;
   if (len < 1) __sim_bound_check_failed(SRC, bound_line);
   char buf[len];
@@ -167,20 +142,20 @@ static void report_level(const instance *r, const char *prefix, uint32_t prefix_
   put(buf, &at, prefix, prefix_len);
   put(buf, &at, v_image.base, v_image.bounds->length);
   put(buf, &at, ")", 1);
-  __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
-  __sim_str msg = {buf, &b};
+  __sim_bounds bounds = {1, (int32_t)len, SIM_DIR_TO, len};
+  __sim_str msg = {buf, &bounds};
   __sim_assert_failed(&msg, SIM_ERROR, loc);
   __sim_stack2_release(mark);
 }
 
 /* The bit check: prefix, image of bit_nr, "on a : ", image of V, ")". */
-static void report_bit(const instance *r, int32_t bit_nr) {
+static void report_bit(const struct bench *b, int32_t bit_nr) {
   static const char prefix[] = "sout != sout_tb pour le bit ";
   static const char middle[] = "on a : ";
   void *mark = __sim_stack2_mark();
   __sim_str nr_image, v_image;
   __sim_image_i32(&nr_image, bit_nr);
-  __sim_image_i32(&v_image, sout_level(r));
+  __sim_image_i32(&v_image, sout_level(b));
   uint32_t len = (sizeof prefix - 1) + nr_image.bounds->length + (sizeof middle - 1) +
                  v_image.bounds->length + 1;
   if (len < 1) __sim_bound_check_failed(SRC, 53);
@@ -191,74 +166,76 @@ static void report_bit(const instance *r, int32_t bit_nr) {
   put(buf, &at, middle, sizeof middle - 1);
   put(buf, &at, v_image.base, v_image.bounds->length);
   put(buf, &at, ")", 1);
-  __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
-  __sim_str msg = {buf, &b};
+  __sim_bounds bounds = {1, (int32_t)len, SIM_DIR_TO, len};
+  __sim_str msg = {buf, &bounds};
   __sim_assert_failed(&msg, SIM_ERROR, &bit_check_loc);
   __sim_stack2_release(mark);
 }
 
-/* stimulus_process: resumed only by its own time-outs. */
+/* stimulus_process: resumed only by its own time-outs. Resets and loads the
+ * register, then for bit_nr from 0 to 60 checks sout against element 50 of
+ * the copy, shifts the copy and pulses shift. */
 void work__shiftrig__ARCH__tb__P1__PROC(void *record) {
   static const char reset_prefix[] = "invalid sout value at reset (we have ";
   static const char load_prefix[] = "invalid sout value at load (we have ";
-  instance *r = record;
-  stimulus_data *p = &r->p1;
+  struct bench *b = record;
+  struct stimulus *p = &b->stimulus_process;
 
-  switch (p->state) {
-    case 0: break;
-    case 1: goto after_reset;
-    case 2: goto after_load;
-    case 3: goto shift_high;
-    case 4: goto shift_low;
-    case 5: __sim_program_error(SRC, 64, 6);
-    default: __sim_program_error(SRC, 28, 6);
+  switch (p->resume) {
+  case AT_START: break;
+  case AFTER_RESET: goto after_reset;
+  case AFTER_LOAD: goto after_load;
+  case SHIFT_HIGH: goto shift_high;
+  case SHIFT_LOW: goto shift_low;
+  case AFTER_END: __sim_program_error(SRC, 64, 6);
+  default: __sim_program_error(SRC, 28, 6);
   }
 
-  assign_vector(r->trame_dcc_tb, p->drv_trame_dcc_tb, test_frame);
-  assign_e8(r->reset, &p->drv_reset, SIM_1);
+  assign_vector(b->trame_dcc_tb.sig, p->trame_dcc_tb, test_frame);
+  __sim_signal_assign_e8(b->reset.sig, &p->reset, SIM_1);
   __sim_process_wait_timeout(SIM_NS(10), SRC, 33);
-  p->state = 1;
+  p->resume = AFTER_RESET;
   return;
-
 after_reset:
-  assign_e8(r->reset, &p->drv_reset, SIM_0);
-  if (r->sout_value != SIM_0)
-    report_level(r, reset_prefix, sizeof reset_prefix - 1, 36, &reset_check_loc);
-  assign_e8(r->load, &p->drv_load, SIM_1);
+
+  __sim_signal_assign_e8(b->reset.sig, &p->reset, SIM_0);
+  if (b->sout.value != SIM_0)
+    report_level(b, reset_prefix, sizeof reset_prefix - 1, 36, &reset_check_loc);
+  __sim_signal_assign_e8(b->load.sig, &p->load, SIM_1);
   {
     uint8_t frame[W];
-    __sim_memcpy(frame, r->trame_dcc_tb_value, W);
-    assign_vector(r->trame_dcc, p->drv_trame_dcc, frame);
+    __sim_memcpy(frame, b->trame_dcc_tb.value, W);
+    assign_vector(b->trame_dcc.sig, p->trame_dcc, frame);
   }
   __sim_process_wait_timeout(SIM_NS(10), SRC, 42);
-  p->state = 2;
+  p->resume = AFTER_LOAD;
   return;
-
 after_load:
-  assign_e8(r->load, &p->drv_load, SIM_0);
-  if (r->sout_value != SIM_1)
-    report_level(r, load_prefix, sizeof load_prefix - 1, 45, &load_check_loc);
+
+  __sim_signal_assign_e8(b->load.sig, &p->load, SIM_0);
+  if (b->sout.value != SIM_1)
+    report_level(b, load_prefix, sizeof load_prefix - 1, 45, &load_check_loc);
   p->bit_nr = 0;
   p->bit_nr_last = 60;
   for (;;) {
-    if (r->sout_value != r->trame_dcc_tb_value[AT(50)]) report_bit(r, p->bit_nr);
+    if (b->sout.value != b->trame_dcc_tb.value[AT(50)]) report_bit(b, p->bit_nr);
     {
       /* trame_dcc_tb <= trame_dcc_tb(49 downto 0) & '0' */
       uint8_t next[W];
       const int32_t length = (49 - 0 + 1) + 1;
-      __sim_memcpy(next, &r->trame_dcc_tb_value[AT(49)], 50);
+      __sim_memcpy(next, &b->trame_dcc_tb.value[AT(49)], 50);
       next[50] = SIM_0;
       if (length != W) __sim_bound_check_failed(SRC, 56);
-      assign_vector(r->trame_dcc_tb, p->drv_trame_dcc_tb, next);
+      assign_vector(b->trame_dcc_tb.sig, p->trame_dcc_tb, next);
     }
-    assign_e8(r->shift, &p->drv_shift, SIM_1);
+    __sim_signal_assign_e8(b->shift.sig, &p->shift, SIM_1);
     __sim_process_wait_timeout(SIM_NS(15), SRC, 58);
-    p->state = 3;
+    p->resume = SHIFT_HIGH;
     return;
   shift_high:
-    assign_e8(r->shift, &p->drv_shift, SIM_0);
+    __sim_signal_assign_e8(b->shift.sig, &p->shift, SIM_0);
     __sim_process_wait_timeout(SIM_NS(15), SRC, 60);
-    p->state = 4;
+    p->resume = SHIFT_LOW;
     return;
   shift_low:
     if (p->bit_nr == p->bit_nr_last) break;
@@ -267,13 +244,13 @@ after_load:
 
   __sim_assert_failed(&end_message, SIM_WARNING, &end_report_loc);
   __sim_process_wait_exit();
-  p->state = 5;
+  p->resume = AFTER_END;
 }
 
 /* ---- Elaboration -------------------------------------------------------- */
 
 void work__shiftrig__PKG_ELAB(void) {
-  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
+  elaborate_std_logic_1164();
   if (ieee__math_real__ELABORATED != 1) ieee__math_real__ELAB_BODY();
   if (ieee__numeric_std__ELABORATED != 1) ieee__numeric_std__ELAB_BODY();
 }
@@ -281,90 +258,85 @@ void work__shiftrig__PKG_ELAB(void) {
 void work__shiftrig__DECL_ELAB(void *record) { (void)record; }
 void work__shiftrig__STMT_ELAB(void *record) { (void)record; }
 
-static void declare_scalar(const __sim_rti_object *rti, void *record, __sim_signal **sig,
-                           uint8_t *value, uint8_t init) {
-  __sim_signal_name_rti(rti, &work__shiftrig__ARCH__tb__RTI, record);
-  *value = init;
-  *sig = __sim_create_signal_e8(value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+void work__shiftrig__ARCH__tb__dcc__COMP_ELAB(void *record) {
+  struct bench *b = record;
+  struct registre_dcc_ports *u;
+
+  b->dcc.rti = &work__shiftrig__ARCH__tb__dcc__RTI;
+  u = __sim_malloc0(work__registre_dcc__LASTARCH__INSTSIZE);
+  b->dcc.record = u;
+  u->head.parent = &b->dcc;
+  work__registre_dcc__PKG_ELAB();
+
+  /* The out port starts from 'U', its default value. */
+  bind_frame_port(&u->trame_dcc, &b->trame_dcc);
+  bind_port(&u->clk, &b->clk);
+  bind_port(&u->reset, &b->reset);
+  bind_port(&u->shift, &b->shift);
+  bind_port(&u->load, &b->load);
+  bind_port(&u->sout, &b->sout);
+  __sim_signal_init_e8(u->sout.sig, SIM_U);
+
+  work__registre_dcc__LASTARCH__DECL_ELAB(u);
+  work__registre_dcc__LASTARCH__STMT_ELAB(u);
+  work__registre_dcc__LASTARCH__DEFAULT_CONFIG(u);
 }
 
-static void declare_vector(const __sim_rti_object *rti, void *record, __sim_signal **sigs,
-                           uint8_t *values) {
-  __sim_signal_name_rti(rti, &work__shiftrig__ARCH__tb__RTI, record);
+static void declare_signal(struct bench *b, struct dcc_signal *s, const __sim_rti_object *rti,
+                           uint8_t init) {
+  __sim_signal_name_rti(rti, &work__shiftrig__ARCH__tb__RTI, b);
+  s->value = init;
+  s->sig = __sim_create_signal_e8(&s->value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+}
+
+/* A frame signal: one announcement, then its elements from index 50, all 'U'. */
+static void declare_frame(struct bench *b, struct dcc_frame_signal *s, const __sim_rti_object *rti) {
+  __sim_signal_name_rti(rti, &work__shiftrig__ARCH__tb__RTI, b);
   for (int p = 0; p < W; p++) {
-    values[p] = SIM_U;
-    sigs[p] = __sim_create_signal_e8(&values[p], ieee__std_logic_1164__resolved_RESOLV, NULL);
+    s->value[p] = SIM_U;
+    s->sig[p] = __sim_create_signal_e8(&s->value[p], ieee__std_logic_1164__resolved_RESOLV, NULL);
   }
 }
 
-void work__shiftrig__ARCH__tb__dcc__COMP_ELAB(void *record) {
-  instance *r = record;
-  r->dcc.rti = &work__shiftrig__ARCH__tb__dcc__RTI;
-  block *b = __sim_malloc0(work__registre_dcc__LASTARCH__INSTSIZE);
-  r->dcc.record = b;
-  b->head.parent = &r->dcc;
-  work__registre_dcc__PKG_ELAB();
-
-  b->trame_dcc_value = r->trame_dcc_value;
-  for (int p = 0; p < W; p++) b->trame_dcc[p] = r->trame_dcc[p];
-  b->clk_value = &r->clk_value;
-  b->clk = r->clk;
-  b->reset_value = &r->reset_value;
-  b->reset = r->reset;
-  b->shift_value = &r->shift_value;
-  b->shift = r->shift;
-  b->load_value = &r->load_value;
-  b->load = r->load;
-  b->sout_value = &r->sout_value;
-  b->sout = r->sout;
-  __sim_signal_init_e8(r->sout, SIM_U);
-
-  work__registre_dcc__LASTARCH__DECL_ELAB(b);
-  work__registre_dcc__LASTARCH__STMT_ELAB(b);
-  work__registre_dcc__LASTARCH__DEFAULT_CONFIG(b);
-}
-
 void work__shiftrig__ARCH__tb__DECL_ELAB(void *record) {
-  instance *r = record;
-  r->head.rti = &work__shiftrig__ARCH__tb__RTI;
-  work__shiftrig__DECL_ELAB(record);
-  declare_vector(&work__shiftrig__ARCH__tb__trame_dcc__RTI, record, r->trame_dcc, r->trame_dcc_value);
-  declare_scalar(&work__shiftrig__ARCH__tb__clk__RTI, record, &r->clk, &r->clk_value, SIM_0);
-  declare_scalar(&work__shiftrig__ARCH__tb__reset__RTI, record, &r->reset, &r->reset_value, SIM_U);
-  declare_scalar(&work__shiftrig__ARCH__tb__shift__RTI, record, &r->shift, &r->shift_value, SIM_U);
-  declare_scalar(&work__shiftrig__ARCH__tb__load__RTI, record, &r->load, &r->load_value, SIM_U);
-  declare_scalar(&work__shiftrig__ARCH__tb__sout__RTI, record, &r->sout, &r->sout_value, SIM_U);
-  declare_vector(&work__shiftrig__ARCH__tb__trame_dcc_tb__RTI, record, r->trame_dcc_tb,
-                 r->trame_dcc_tb_value);
-  work__shiftrig__ARCH__tb__dcc__COMP_ELAB(record);
+  struct bench *b = record;
+  b->head.rti = &work__shiftrig__ARCH__tb__RTI;
+  work__shiftrig__DECL_ELAB(b);
+  declare_frame(b, &b->trame_dcc, &work__shiftrig__ARCH__tb__trame_dcc__RTI);
+  declare_signal(b, &b->clk, &work__shiftrig__ARCH__tb__clk__RTI, SIM_0);
+  declare_signal(b, &b->reset, &work__shiftrig__ARCH__tb__reset__RTI, SIM_U);
+  declare_signal(b, &b->shift, &work__shiftrig__ARCH__tb__shift__RTI, SIM_U);
+  declare_signal(b, &b->load, &work__shiftrig__ARCH__tb__load__RTI, SIM_U);
+  declare_signal(b, &b->sout, &work__shiftrig__ARCH__tb__sout__RTI, SIM_U);
+  declare_frame(b, &b->trame_dcc_tb, &work__shiftrig__ARCH__tb__trame_dcc_tb__RTI);
+  work__shiftrig__ARCH__tb__dcc__COMP_ELAB(b);
 }
 
-static void add_direct_drivers(__sim_signal *const *sigs, uint8_t *slots, const uint8_t *values) {
-  __sim_memcpy(slots, values, W);
-  for (int p = 0; p < W; p++) __sim_signal_add_direct_driver(sigs[p], &slots[p]);
+/* Direct drivers of a frame, each first taking its element's current value. */
+static void add_frame_drivers(struct dcc_frame_signal *s, uint8_t *slots) {
+  __sim_memcpy(slots, s->value, W);
+  for (int p = 0; p < W; p++) __sim_signal_add_direct_driver(s->sig[p], &slots[p]);
 }
 
+/* Registers clk_gen, the only driver of clk and sensitive to it, then
+ * stimulus_process with its direct drivers. */
 void work__shiftrig__ARCH__tb__STMT_ELAB(void *record) {
-  instance *r = record;
-  stimulus_data *p = &r->p1;
-  work__shiftrig__STMT_ELAB(record);
+  struct bench *b = record;
+  struct stimulus *p = &b->stimulus_process;
+  work__shiftrig__STMT_ELAB(b);
 
-  __sim_sensitized_process_register(record, work__shiftrig__ARCH__tb__P0__PROC,
-                                    &work__shiftrig__ARCH__tb__P0__RTI, (char *)record + CLK_GEN_DATA);
-  __sim_process_add_driver(r->clk);
-  __sim_process_add_sensitivity(r->clk);
+  __sim_sensitized_process_register(b, work__shiftrig__ARCH__tb__P0__PROC,
+                                    &work__shiftrig__ARCH__tb__P0__RTI, (char *)b + CLK_GEN_DATA);
+  __sim_process_add_driver(b->clk.sig);
+  __sim_process_add_sensitivity(b->clk.sig);
 
-  __sim_process_register(record, work__shiftrig__ARCH__tb__P1__PROC,
-                         &work__shiftrig__ARCH__tb__P1__RTI, p);
-  add_direct_drivers(r->trame_dcc_tb, p->drv_trame_dcc_tb, r->trame_dcc_tb_value);
-  p->drv_reset = r->reset_value;
-  __sim_signal_add_direct_driver(r->reset, &p->drv_reset);
-  p->drv_load = r->load_value;
-  __sim_signal_add_direct_driver(r->load, &p->drv_load);
-  add_direct_drivers(r->trame_dcc, p->drv_trame_dcc, r->trame_dcc_value);
-  p->drv_shift = r->shift_value;
-  __sim_signal_add_direct_driver(r->shift, &p->drv_shift);
-  p->state = 0;
+  __sim_process_register(b, work__shiftrig__ARCH__tb__P1__PROC, &work__shiftrig__ARCH__tb__P1__RTI, p);
+  add_frame_drivers(&b->trame_dcc_tb, p->trame_dcc_tb);
+  add_direct_driver_e8(b->reset.sig, &p->reset, b->reset.value);
+  add_direct_driver_e8(b->load.sig, &p->load, b->load.value);
+  add_frame_drivers(&b->trame_dcc, p->trame_dcc);
+  add_direct_driver_e8(b->shift.sig, &p->shift, b->shift.value);
+  p->resume = AT_START;
 }
 
 void work__shiftrig__ARCH__tb__DEFAULT_CONFIG(void *record) { (void)record; }
@@ -376,13 +348,13 @@ void work__shiftrig__LASTARCH__DEFAULT_CONFIG(void *record) {
 }
 
 void __sim_ELABORATE(void) {
-  instance *r = __sim_malloc0(sizeof(instance));
-  r->head.parent = NULL;
-  __sim_rti_add_top(4, __sim_top_RTIARRAY, &work__shiftrig__ARCH__tb__RTI, r);
+  struct bench *b = __sim_malloc0(sizeof *b);
+  b->head.parent = NULL;
+  __sim_rti_add_top(4, __sim_top_RTIARRAY, &work__shiftrig__ARCH__tb__RTI, b);
   __sim_rti_add_package(&std__standard__RTI);
   work__shiftrig__PKG_ELAB();
   __sim_init_top_generics();
-  work__shiftrig__ARCH__tb__DECL_ELAB(r);
-  work__shiftrig__ARCH__tb__STMT_ELAB(r);
-  work__shiftrig__ARCH__tb__DEFAULT_CONFIG(r);
+  work__shiftrig__ARCH__tb__DECL_ELAB(b);
+  work__shiftrig__ARCH__tb__STMT_ELAB(b);
+  work__shiftrig__ARCH__tb__DEFAULT_CONFIG(b);
 }

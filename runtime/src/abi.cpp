@@ -55,7 +55,7 @@ void *stack2_alloc(size_t n) {
 void report_assertion(const __sim_str *m, int severity, const __sim_location *loc) {
   const char *text = m && m->base ? m->base : "";
   size_t len = m && m->bounds ? m->bounds->length : 0;
-  print_report(loc, severity, text, len);
+  print_report(kernel().now(), loc, severity, text, len);
   if (severity >= static_cast<int>(kernel().options.assert_level)) fatal(msg::kAssertionFailed);
 }
 

@@ -309,54 +309,53 @@ Signal *Kernel::Resumed::list(Kernel &k, Signal *noted) {
   return true;
 }
 
-// Next time: time advances to the earliest live entry of the time queue,
-// if it is due by stop; false if none is. A dead entry, which a take would
-// skip (the deadline of a wait that has ended, a transaction removed by a
-// later assignment), is dropped without advancing time. The earliest entry
-// is left in due for the update when it is a transaction; a time-out is
-// taken here. Taking an entry changes no other, so the one after it is
-// popped first, while the queue's state is at hand.
+// Next time: the time step ends (its observers may ask to stop here), and
+// time advances to the earliest live entry of the time queue, if one is
+// due by the limit; false if none is. A dead entry, which a take would skip
+// (the deadline of a wait that has ended, a transaction removed by a later
+// assignment), is dropped without advancing time; when all due at once are
+// dead, the cycle has nothing to update or run and the next one looks
+// further. The earliest live entry is left in due for the update when it is
+// a transaction; a time-out is taken here. Taking an entry changes no
+// other, so the one after it is popped first, while the queue's state is at
+// hand.
 template <bool kObserved>
-[[gnu::always_inline]] inline bool Kernel::advance_time(Time stop, DueEntries &due) {
-  for (;;) {
-    Timed first;
-    if (!queue_.pop_until(stop, first)) [[unlikely]]
-      return false;
-    const Time now = first.time;  // kept apart from now_, which signal writes may alias
-    uintptr_t item = first.item;
-    due.more = queue_.pop_due(now, due.next);
-    for (;;) {
-      if (!(item & 1)) [[likely]] {
-        auto *d = reinterpret_cast<Driver *>(item);
-        if (d->next.time == now) [[likely]] {
-          begin_time_step<kObserved>(now);
-          due.now = now;
-          due.first = d;
-          return true;
-        }
-      } else {
-        auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
-        if (p->deadline == now) {
-          begin_time_step<kObserved>(now);
-          take_deadline(p);
-          due.now = now;
-          due.first = nullptr;
-          return true;
-        }
-      }
-      if (!due.more) break;  // all dead: look further
-      item = due.next;
-      due.more = queue_.pop_due(now, due.next);
-    }
-  }
-}
-
-template <bool kObserved>
-[[gnu::always_inline]] inline void Kernel::begin_time_step(Time now) {
-  if (kObserved) {  // the time step that ends
+[[gnu::always_inline]] inline bool Kernel::advance_time(DueEntries &due) {
+  if (kObserved) {
     current_ = nullptr;
     end_time_step();
   }
+  Timed first;
+  if (!queue_.pop_until(limit_, first)) [[unlikely]]
+    return false;
+  const Time now = first.time;  // kept apart from now_, which signal writes may alias
+  uintptr_t item = first.item;
+  due.now = now;
+  due.first = nullptr;
+  due.more = queue_.pop_due(now, due.next);
+  for (;;) {
+    if (!(item & 1)) [[likely]] {
+      auto *d = reinterpret_cast<Driver *>(item);
+      if (d->next.time == now) [[likely]] {
+        begin_time_step(now);
+        due.first = d;
+        return true;
+      }
+    } else {
+      auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
+      if (p->deadline == now) {
+        begin_time_step(now);
+        take_deadline(p);
+        return true;
+      }
+    }
+    if (!due.more) return true;  // all dead
+    item = due.next;
+    due.more = queue_.pop_due(now, due.next);
+  }
+}
+
+[[gnu::always_inline]] inline void Kernel::begin_time_step(Time now) {
   now_ = now;
   delta_ = 0;
   ++cycle_;
@@ -420,12 +419,15 @@ template <bool kObserved>
   }
 }
 
+// Signals queued for the update's second part, or time-outs due: in a time
+// step, seldom either.
+[[gnu::always_inline]] inline bool Kernel::queued_or_due() const { return (active_.size() | due_.size()) != 0; }
+
 // Update, second part: the queued signals take their new values from their
-// drivers, resolved.
+// drivers, resolved. Each event resumes the processes sensitive to the
+// signal or waiting on it, as in the first part.
 template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::update_queued(Resumed &resumed) {
-  if (active_.empty()) [[likely]]
-    return;
   current_ = nullptr;  // a resolution function's report comes from no process
   for (Signal *s : active_)
     if (update<kObserved>(s)) resumed.event(s);
@@ -507,8 +509,7 @@ void Kernel::note_change(Signal *s) {
 // wait without testing its condition, even after an event on a signal it
 // waits on in this cycle. A "wait for" ends here; the others see timed_out.
 [[gnu::always_inline]] inline void Kernel::handle_timeouts(Resumed &resumed) {
-  if (due_.empty()) [[likely]]
-    return;
+  if (due_.empty()) return;
   resumed.list();
   for (Process *p : due_) {
     if (p->deadline_only) wait_close(p);
@@ -531,7 +532,8 @@ void Kernel::end_time_step() {
   changed_.clear();
 }
 
-Ending Kernel::run() {
+// Out of line: inlined into main, the cycle is compiled worse.
+[[gnu::noinline]] Ending Kernel::run() {
   // Each signal and process is queued at most once per cycle, so the lists
   // hold them all (reserved as they are created) and never grow in the run.
   due_.reserve(processes_.size() + 1);
@@ -540,6 +542,8 @@ Ending Kernel::run() {
   for (Process *p : processes_) run_process<true>(p);
   current_ = nullptr;
   initialised_ = true;
+  limit_.set(options.stop_time);
+  if (stop_asked_) limit_.set(0);  // asked before the run (the handler sets the flag first)
   if (options.stats) return observing_ ? simulate<true, true>() : simulate<false, true>();
   return observing_ ? simulate<true, false>() : simulate<false, false>();
 }
@@ -554,9 +558,6 @@ bool Kernel::live(const Timed &e) {
 Ending Kernel::delta_limit() {
   current_ = nullptr;
   end_time_step();
-  char text[160];
-  std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, options.stop_delta, format_time(now_).c_str());
-  print_info(text);
   return Ending::DeltaLimit;
 }
 
@@ -564,11 +565,10 @@ Ending Kernel::delta_limit() {
 // either: the run ends at its last activity unless a live one remains.
 Ending Kernel::nothing_due() {
   current_ = nullptr;
-  end_time_step();
+  if (stop_asked_) return Ending::Stopped;
   while (!queue_.empty() && !live(queue_.top())) queue_.pop();
   if (queue_.empty()) return Ending::NoEvents;
   if (options.stop_time > now_) now_ = options.stop_time;
-  print_info(std::string(msg::kStoppedByStopTime) + format_time(options.stop_time));
   return Ending::StopTime;
 }
 
@@ -579,26 +579,28 @@ Ending Kernel::nothing_due() {
 template <bool kObserved, bool kCounted>
 Ending Kernel::simulate() {
   Resumed resumed(*this);
-  const Time stop = options.stop_time;
   for (;;) {
-    // When the last cycle left activity at the current time, a delta cycle
-    // follows without advancing time; otherwise the current time advances
-    // to the earliest pending transaction or time-out, up to the stop time.
     DueEntries due;
-    const bool delta = delta_due();
-    if (delta) {
+    if (delta_due()) {
+      // Activity left at the current time: a delta cycle follows, without
+      // advancing time.
       if (!next_delta()) [[unlikely]]
         return delta_limit();
-    } else if (!advance_time<kObserved>(stop, due)) [[unlikely]] {
-      return nothing_due();
+    } else {
+      // Otherwise the current time advances to the earliest pending
+      // transaction or time-out, up to the limit, and the signals due then
+      // take their new values as their transactions leave the queue: the
+      // update's first part.
+      if (!advance_time<kObserved>(due)) [[unlikely]]
+        return nothing_due();
+      update_as_taken<kObserved>(due, resumed);
     }
-    // The signals due now take their new values, in two parts: those whose
-    // transaction is taken from the time queue, then those queued. Each
-    // event resumes the processes sensitive to the signal or waiting on it.
-    if (!delta) update_as_taken<kObserved>(due, resumed);
-    update_queued<kObserved>(resumed);
-    // Then the time-outs due now; a time-out wins over an event.
-    handle_timeouts(resumed);
+    if (queued_or_due()) {
+      // The update's second part: the queued signals take their new values.
+      update_queued<kObserved>(resumed);
+      // Then the time-outs due now; a time-out wins over an event.
+      handle_timeouts(resumed);
+    }
     // The resumed processes run one after another, each until it suspends.
     resumed.run<kCounted>();
   }

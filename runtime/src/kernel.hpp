@@ -2,6 +2,7 @@
 // cycle. Internal to the runtime; design code sees only sim/abi.h.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -18,7 +19,9 @@ struct Process;
 struct Signal;
 
 // A growable array of trivially copyable values for the hot lists of the
-// cycle: pushing is a compare and a store, growing is out of line.
+// cycle: pushing is a compare and a store, always inlined (the whole-program
+// optimiser otherwise moves it out of line as unrelated code grows), growing
+// is out of line.
 template <class T>
 class List {
  public:
@@ -33,7 +36,7 @@ class List {
   }
   ~List() { std::free(data_); }
 
-  void push_back(T v) {
+  [[gnu::always_inline]] void push_back(T v) {
     if (size_ == cap_) [[unlikely]]
       grow(cap_ ? 2 * cap_ : 16);
     data_[size_++] = v;
@@ -135,12 +138,10 @@ class StepObserver {
   virtual ~StepObserver() = default;
   // The signals that changed during the time step at now, in change order.
   virtual void end_of_step(Time now, const std::vector<Signal *> &changed) = 0;
-  // The run ends at now; flush and close. Returns false on a write error.
-  virtual bool finish(Time now) = 0;
 };
 
-// How a run ended.
-enum class Ending { StopTime, DeltaLimit, NoEvents };
+// How a run ended. Stopped: asked to, by stop_soon.
+enum class Ending { StopTime, DeltaLimit, NoEvents, Stopped };
 
 class Kernel {
  public:
@@ -156,6 +157,12 @@ class Kernel {
 
   // Simulation.
   Ending run();  // initialisation then the simulation cycle
+  // Ends the run at the end of the current time step (or, before the run,
+  // right after its initialisation). Async-signal-safe.
+  void stop_soon() {
+    stop_asked_ = 1;
+    limit_.set(0);  // every pending time is later
+  }
   void direct_assign(Signal *s) { mark_active(s); }
   // An inertial assignment by the running process p (null outside the
   // run: the process registered last). v is a whole word, narrow values
@@ -247,11 +254,11 @@ class Kernel {
   bool delta_due() const;
   bool next_delta();
   template <bool kObserved>
-  bool advance_time(Time stop, DueEntries &due);
-  template <bool kObserved>
+  bool advance_time(DueEntries &due);
   void begin_time_step(Time now);
   template <bool kObserved>
   void update_as_taken(const DueEntries &due, Resumed &resumed);
+  bool queued_or_due() const;
   template <bool kObserved>
   void update_queued(Resumed &resumed);
   void handle_timeouts(Resumed &resumed);
@@ -291,6 +298,9 @@ class Kernel {
   bool observing_ = false;  // observers_ is not empty
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
+
+  TimeLimit limit_;  // the stop time, or 0 once asked to stop
+  volatile std::sig_atomic_t stop_asked_ = 0;
 
   Time now_ = 0;
   uint64_t cycle_ = 0;         // every simulation cycle, delta or not, has a number

@@ -1,9 +1,14 @@
 // The entry point of every simulation program: decodes the command line,
-// elaborates the design and runs it.
+// elaborates the design, runs it and ends the program the way the run ended.
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "exit.hpp"
+#include "hierarchy.hpp"
 #include "kernel.hpp"
 #include "messages.hpp"
 #include "options.hpp"
@@ -32,15 +37,73 @@ void usage_error(const std::string &text) {
   finish(1);
 }
 
+// Where a fatal error of the simulation happened: the running process, the
+// time and delta cycle, and the process's place in the design.
+std::vector<std::string> fault_location() {
+  const Process *p = kernel().current();
+  if (!p) return {};
+  std::vector<std::string> lines = {msg::kInProcess + process_path(*p)};
+  char when[32];
+  format_time(kernel().now(), when);
+  char line[96];
+  std::snprintf(line, sizeof line, "  at @%s, delta cycle %u", when, kernel().delta());
+  lines.push_back(line);
+  for (std::string &l : process_backtrace(*p)) lines.push_back(std::move(l));
+  return lines;
+}
+
+const char *signal_name(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
+// Prints the closing line of the ending; returns the exit status.
+int close_run(Ending ending) {
+  const Kernel &k = kernel();
+  char text[160];
+  switch (ending) {
+    case Ending::StopTime: {
+      std::memcpy(text, msg::kStoppedByStopTime, sizeof msg::kStoppedByStopTime - 1);
+      int n = format_time(k.options.stop_time, text + sizeof msg::kStoppedByStopTime - 1);
+      print_info(std::string_view(text, sizeof msg::kStoppedByStopTime - 1 + static_cast<size_t>(n)));
+      return 0;
+    }
+    case Ending::DeltaLimit:
+      std::snprintf(text, sizeof text, msg::kStoppedByStopDelta, k.options.stop_delta, format_time(k.now()).c_str());
+      print_info(text);
+      return 0;
+    case Ending::NoEvents:
+      return 0;
+    case Ending::Stopped:
+      if (int sig = interrupt_signal()) {
+        std::snprintf(text, sizeof text, msg::kInterrupted, signal_name(sig), format_time(k.now()).c_str());
+        print_info(text);
+        return 128 + sig;
+      }
+      return 1;  // an output failed; closing the files or the streams says which
+  }
+  return 1;
+}
+
+// Out of line, so that the start-up code around it leaves the compiling of
+// the elaboration as it was.
+[[gnu::noinline]] void elaborate() { __sim_ELABORATE(); }
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  static char out_buffer[1 << 16];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   set_program_name(argc > 0 ? argv[0] : nullptr);
+  setup_standard_streams();
+  set_stop([] { kernel().stop_soon(); });
+  catch_interrupts();
 
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   ParseResult parsed = parse_options(args);
+  if (parsed.options.stats) start_stats_clock();
   if (!parsed.error.empty()) usage_error(parsed.error);
   if (parsed.options.help) {
     std::fputs(help_text(program_name()).c_str(), stdout);
@@ -55,11 +118,19 @@ int main(int argc, char **argv) {
 
   wave::open_files(kernel().options);
 
+  set_fault_location(fault_location);
   set_phase(Phase::Elaboration);
-  __sim_ELABORATE();
+  elaborate();
   wave::start();
 
   set_phase(Phase::Simulation);
-  kernel().run();
-  finish(0);
+  // After the waveform files are closed, so that their cost counts.
+  if (kernel().options.stats) {
+    at_exit(ExitStep::Summary, [] {
+      const Kernel &k = kernel();
+      print_stats({k.now(), k.process_runs, k.time_steps(), k.cycle(), k.signals().size(), k.processes().size()});
+      return true;
+    });
+  }
+  finish(close_run(kernel().run()));
 }

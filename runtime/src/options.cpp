@@ -14,9 +14,49 @@ bool take_value(std::string_view arg, std::string_view name, std::string_view &v
   return true;
 }
 
+// Text from the command line as a message shows it: control characters
+// escaped, so that none of them reaches the terminal.
+std::string shown(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) out += c;
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else out += {'\\', 'x', hex[u >> 4], hex[u & 15]};
+  }
+  return out;
+}
+
 std::string bad_value(std::string_view option, std::string_view value, std::string_view expected) {
-  return "invalid value '" + std::string(value) + "' for " + std::string(option) + ": expected " +
+  return "invalid value '" + shown(value) + "' for " + std::string(option) + ": expected " +
          std::string(expected);
+}
+
+// The options written --NAME=VALUE, with the name the help text gives the
+// value: given as NAME alone (as in "--stop-time 10us"), each says so. The
+// names are held in the table itself: a table of pointers would cost a
+// relocation each at every start.
+struct ValueOption {
+  char name[16], value[8];
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--stop-time", "TIME"}, {"--stop-delta", "N"}, {"--assert-level", "LEVEL"}, {"--ieee-asserts", "MODE"},
+    {"--activity", "LEVEL"}, {"--vcd", "FILE"},     {"--vcdgz", "FILE"},         {"--fst", "FILE"}};
+
+constexpr char kNoWave[] =
+    "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or --vcd=FILE";
+
+// The error for an argument that is no option.
+std::string not_an_option(std::string_view arg) {
+  for (const ValueOption &option : kValueOptions)
+    if (arg == option.name)
+      return "missing value for " + std::string(option.name) + ": write it as " + option.name + "=" +
+             option.value;
+  if (arg == "--wave") return kNoWave;
+  return "unknown option '" + shown(arg) + "'";
 }
 
 }  // namespace
@@ -82,19 +122,18 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       std::string &file = option == "--vcd" ? o.vcd : option == "--vcdgz" ? o.vcdgz : o.fst;
       file = v;
     } else if (take_value(arg, "--wave", v)) {
-      r.error = "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or "
-                "--vcd=FILE";
+      r.error = kNoWave;
       return r;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
       std::string_view assignment = arg.substr(2);
       size_t eq = assignment.find('=');
       if (eq == std::string_view::npos || eq == 0) {
-        r.error = "invalid generic override '" + std::string(arg) + "': expected -gNAME=VALUE";
+        r.error = "invalid generic override '" + shown(arg) + "': expected -gNAME=VALUE";
         return r;
       }
       o.generics.emplace_back(std::string(assignment.substr(0, eq)), std::string(assignment.substr(eq + 1)));
     } else {
-      r.error = "unknown option '" + std::string(arg) + "'";
+      r.error = not_an_option(arg);
       return r;
     }
   }

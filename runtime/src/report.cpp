@@ -1,12 +1,16 @@
 #include "report.hpp"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "hierarchy.hpp"
-#include "kernel.hpp"
+#include "exit.hpp"
 #include "messages.hpp"
 
 namespace sim {
@@ -15,10 +19,16 @@ namespace {
 
 std::string g_program = "sim";
 Phase g_phase = Phase::Startup;
+FaultLocation g_where = nullptr;
 
 void put(std::string_view s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
-const auto g_start = std::chrono::steady_clock::now();
+void put_line(std::string_view s) {
+  put(s);
+  std::fputc('\n', stdout);
+}
+
+std::chrono::steady_clock::time_point g_start;  // of the program, for --stats
 
 // Peak resident memory in KiB, from /proc.
 long peak_memory_kib() {
@@ -32,16 +42,24 @@ long peak_memory_kib() {
   return kib;
 }
 
-void print_stats() {
-  const Kernel &k = kernel();
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-  std::fprintf(stderr,
-               "%s: stats: simulated %s in %.6f s wall; %llu process runs, %llu time steps, %llu cycles, "
-               "%zu signals, %zu processes; peak memory %ld KiB\n",
-               g_program.c_str(), format_time(k.now()).c_str(), wall,
-               static_cast<unsigned long long>(k.process_runs), static_cast<unsigned long long>(k.time_steps()),
-               static_cast<unsigned long long>(k.cycle()), k.signals().size(), k.processes().size(),
-               peak_memory_kib());
+// What isatty asks, which also tells a closed descriptor.
+enum class Descriptor { Closed, Terminal, Other };
+Descriptor descriptor(int fd) {
+  termios t{};
+  if (::ioctl(fd, TCGETS, &t) == 0) return Descriptor::Terminal;
+  return errno == EBADF ? Descriptor::Closed : Descriptor::Other;
+}
+
+// Flushes both streams; a stream that failed is told on the other one.
+bool flush_standard_streams() {
+  bool err_ok = std::fflush(stderr) == 0 && !std::ferror(stderr);
+  if (!err_ok) put_line(g_program + msg::kErrorTag + msg::kStderrWrite);
+  bool out_ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!out_ok && err_ok) {
+    std::fprintf(stderr, "%s%s%s\n", g_program.c_str(), msg::kErrorTag, msg::kStdoutWrite);
+    std::fflush(stderr);
+  }
+  return out_ok && err_ok;
 }
 
 }  // namespace
@@ -56,9 +74,26 @@ const std::string &program_name() { return g_program; }
 void set_phase(Phase p) { g_phase = p; }
 Phase phase() { return g_phase; }
 
-void print_report(const __sim_location *loc, int severity, const char *msg, size_t len) {
+void setup_standard_streams() {
+  // /dev/null opened read-only: reading it gives nothing, writing it fails.
+  // Taken in ascending order, each gets the lowest free descriptor, which is
+  // the closed one.
+  bool out_terminal = false;
+  for (int fd = 0; fd <= 2; ++fd) {
+    Descriptor d = descriptor(fd);
+    if (fd == 1) out_terminal = d == Descriptor::Terminal;
+    if (d != Descriptor::Closed) continue;
+    int stand_in = ::open("/dev/null", O_RDONLY);
+    if (stand_in >= 0 && stand_in != fd) ::close(stand_in);
+  }
+  static char out_buffer[1 << 16];
+  std::setvbuf(stdout, out_buffer, out_terminal ? _IOLBF : _IOFBF, sizeof out_buffer);
+  at_exit(ExitStep::Streams, flush_standard_streams);
+}
+
+void print_report(Time now, const __sim_location *loc, int severity, const char *msg, size_t len) {
   char when[32];
-  format_time(kernel().now(), when);
+  format_time(now, when);
   if (severity < 0 || severity > 3) severity = 3;
   // The file name has any length; what follows it is bounded.
   put(loc && loc->file ? loc->file : "?");
@@ -68,61 +103,42 @@ void print_report(const __sim_location *loc, int severity, const char *msg, size
   put(std::string_view(rest, static_cast<size_t>(n)));
   std::fwrite(msg, 1, len, stdout);
   std::fputc('\n', stdout);
+  if (std::ferror(stdout)) [[unlikely]]
+    stop_run();
 }
 
 void print_info(std::string_view text) {
   put(g_program);
   put(msg::kInfoTag);
-  put(text);
-  put("\n");
+  put_line(text);
 }
+
+void set_fault_location(FaultLocation where) { g_where = where; }
 
 void fatal(std::string_view text, bool with_process) {
   put(g_program);
   put(msg::kErrorTag);
-  put(text);
-  put("\n");
+  put_line(text);
   if (g_phase == Phase::Elaboration) {
-    put(msg::kElaborationFailed);
-    put("\n");
+    put_line(msg::kElaborationFailed);
     finish(1);
   }
-  Process *p = kernel().current();
-  if (with_process && p && g_phase == Phase::Simulation) {
-    put(msg::kInProcess);
-    put(process_path(*p));
-    put("\n");
-    char when[32];
-    format_time(kernel().now(), when);
-    char line[96];
-    std::snprintf(line, sizeof line, "  at @%s, delta cycle %u\n", when, kernel().delta());
-    put(line);
-    for (const std::string &l : process_backtrace(*p)) {
-      put(l);
-      put("\n");
-    }
-  }
-  put(msg::kSimulationFailed);
-  put("\n");
+  if (with_process && g_phase == Phase::Simulation && g_where)
+    for (const std::string &line : g_where()) put_line(line);
+  put_line(msg::kSimulationFailed);
   finish(1);
 }
 
-void finish(int status) {
-  static bool finishing = false;
-  if (!finishing) {
-    finishing = true;
-    for (StepObserver *o : kernel().observers()) {
-      if (!o->finish(kernel().now()) && status == 0) status = 1;
-    }
-    // After the waveform files are closed, so that their cost counts.
-    if (kernel().options.stats && g_phase == Phase::Simulation) print_stats();
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "%s%s%s\n", g_program.c_str(), msg::kErrorTag, msg::kStdoutWrite);
-    if (status == 0) status = 1;
-  }
-  std::fflush(stderr);
-  std::_Exit(status);
+void start_stats_clock() { g_start = std::chrono::steady_clock::now(); }
+
+void print_stats(const RunStats &s) {
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+  std::fprintf(stderr,
+               "%s: stats: simulated %s in %.6f s wall; %llu process runs, %llu time steps, %llu cycles, "
+               "%zu signals, %zu processes; peak memory %ld KiB\n",
+               g_program.c_str(), format_time(s.simulated).c_str(), wall,
+               static_cast<unsigned long long>(s.process_runs), static_cast<unsigned long long>(s.time_steps),
+               static_cast<unsigned long long>(s.cycles), s.signals, s.processes, peak_memory_kib());
 }
 
 }  // namespace sim

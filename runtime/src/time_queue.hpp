@@ -1,6 +1,7 @@
 // The pending transactions and deadlines, ordered by time.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,39 @@
 #include "time.hpp"
 
 namespace sim {
+
+// The latest time a run may advance to. A signal handler may lower it while
+// the cycle runs, so it is a lock-free atomic, read relaxed. Compilers give
+// an atomic load an instruction of its own; on x86-64 the read is folded
+// into the compare instead, so that testing it at every time step costs
+// what testing a constant kept in memory does.
+class TimeLimit {
+ public:
+  TimeLimit() = default;
+  TimeLimit(const TimeLimit &o) : t_(o.get()) {}
+  TimeLimit &operator=(const TimeLimit &o) {
+    set(o.get());
+    return *this;
+  }
+
+  void set(Time t) { t_.store(t, std::memory_order_relaxed); }
+  Time get() const { return t_.load(std::memory_order_relaxed); }
+
+  // t is no later than the limit, both read unsigned.
+  bool admits(Time t) const {
+#if defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
+    bool admitted;
+    asm("cmpq %[limit], %[t]" : "=@ccbe"(admitted) : [t] "r"(t), [limit] "m"(t_));
+    return admitted;
+#else
+    return static_cast<uint64_t>(t) <= static_cast<uint64_t>(get());
+#endif
+  }
+
+ private:
+  static_assert(std::atomic<Time>::is_always_lock_free, "a signal handler writes it");
+  std::atomic<Time> t_{kTimeMax};
+};
 
 // A priority queue on time (never negative). Small queues are kept as an
 // array sorted from the latest to the earliest, with a pointer to the
@@ -48,14 +82,14 @@ class TimeQueue {
 
   // Takes the earliest entry when it is due no later than limit; false
   // when it is later or the queue is empty.
-  bool pop_until(Time limit, Entry &e) {
+  [[gnu::always_inline]] bool pop_until(const TimeLimit &limit, Entry &e) {
     Entry top = *top_;  // a heap leaves top_ at the first entry
-    if (static_cast<uint64_t>(top.time) <= static_cast<uint64_t>(limit)) [[likely]] {
+    if (limit.admits(top.time)) [[likely]] {
       --top_;
       e = top;
       return true;
     }
-    if (!heap_ || e_[0].time > limit) return false;
+    if (!heap_ || e_[0].time > limit.get()) return false;
     e = heap_pop();
     return true;
   }

@@ -1,14 +1,14 @@
-/* Faulty block: the output is out_value or fin, so it stays high through the
- * end pulse and falls 20 ns late, at the fall of fin. */
-#define DCC_FIXTURE_DRIVE
+/* Faulty block: the state machine's exit from out_1 leaves out_value at '1',
+ * so the output stays high through the end pulse and falls 20 ns late, when
+ * the machine is back in idle, as fin falls. */
+#include "replace_fsm_process.h"
 #include BLOCK_TEXT
 
-static void drive_output(struct dcc_block *b) {
-  int high = b->out_value.value == SIM_1 || *b->unit.fin.value == SIM_1;
-  assign_e8(b->unit.dcc.sig, &b->dcc_drive.dcc, high ? SIM_1 : SIM_0);
-}
-
-static void drive_sensitivity(struct dcc_block *b) {
-  __sim_process_add_sensitivity(b->out_value.sig);
-  __sim_process_add_sensitivity(b->unit.fin.sig);
+void (BODY(P1__PROC))(void *record) {
+  struct dcc_block *b = record;
+  correct_fsm_process(record);
+  if (*b->unit.reset.value != SIM_1 &&
+      ieee__std_logic_1164__rising_edge(*b->unit.clk_100mhz.value, b->unit.clk_100mhz.sig) &&
+      b->cs.value == OUT_1 && b->cpt.value > DCC_THRESHOLD_2)
+    __sim_signal_assign_e8(b->out_value.sig, &b->fsm_process.out_value, SIM_1);
 }

@@ -1,14 +1,15 @@
-/* Faulty block: the output follows the next state fs rather than out_value.
- * It rises 20 ns early and falls on time, so the fall comes a whole
+/* Faulty block: the state machine raises out_value as soon as it chooses
+ * out_1, 20 ns early. The output falls on time, so the fall comes a whole
  * half-period after the rise, in the time step of the bench's time-out, as
  * fin rises. */
-#define DCC_FIXTURE_DRIVE
+#include "replace_fsm_process.h"
 #include BLOCK_TEXT
 
-static void drive_output(struct dcc_block *b) {
-  assign_e8(b->unit.dcc.sig, &b->dcc_drive.dcc, b->fs.value == OUT_1 ? SIM_1 : SIM_0);
-}
-
-static void drive_sensitivity(struct dcc_block *b) {
-  __sim_process_add_sensitivity(b->fs.sig);
+void (BODY(P1__PROC))(void *record) {
+  struct dcc_block *b = record;
+  correct_fsm_process(record);
+  if (*b->unit.reset.value != SIM_1 &&
+      ieee__std_logic_1164__rising_edge(*b->unit.clk_100mhz.value, b->unit.clk_100mhz.sig) &&
+      b->cs.value == OUT_0 && b->cpt.value > DCC_THRESHOLD_1)
+    __sim_signal_assign_e8(b->out_value.sig, &b->fsm_process.out_value, SIM_1);
 }

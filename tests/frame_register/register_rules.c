@@ -1,11 +1,12 @@
 /* registre_rules(tb): a bench that drives every input of registre_dcc from a
  * table, clock included, and after each row checks sout, lc_shift and sr
- * (read from the block's record). A mismatch is an assertion of severity
- * error; the end is a note giving the number of rows. */
+ * (read through the design information of the block's body). A mismatch is
+ * an assertion of severity error; the end is a note giving the number of
+ * rows. */
 #include <stdio.h>
 #include <string.h>
 
-#include "registre_dcc.h"
+#include "registre_dcc_body.h"
 
 #define SRC "registre_rules.vhdl"
 #define W REGISTRE_DCC_WIDTH
@@ -116,53 +117,38 @@ static const char logic_chars[] = "UX01ZWLH-";
 
 static uint8_t logic_value(char c) { return (uint8_t)(strchr(logic_chars, c) - logic_chars); }
 
-typedef struct stimulus_data {
-  int32_t state; /* resume point: 0 start, 1 in the wait after a row, 2 done */
+/* The data of the table's process P0. */
+struct stimulus {
+  int32_t resume; /* where the next resumption continues */
   int32_t row;
-  uint8_t drv_trame_dcc[W];
-  uint8_t drv_clk, drv_reset, drv_shift, drv_load;
-} stimulus_data;
+  uint8_t trame_dcc[W], clk, reset, shift, load; /* driver slots */
+};
 
-typedef struct instance {
+/* Resume points of P0. */
+enum { AT_START, AFTER_ROW, AFTER_END };
+
+/* The bench record. */
+struct bench {
   __sim_instance_head head;
-  __sim_signal *trame_dcc[W];
-  uint8_t trame_dcc_value[W];
-  __sim_signal *clk;
-  uint8_t clk_value;
-  __sim_signal *reset;
-  uint8_t reset_value;
-  __sim_signal *shift;
-  uint8_t shift_value;
-  __sim_signal *load;
-  uint8_t load_value;
-  __sim_signal *sout;
-  uint8_t sout_value;
+  struct dcc_frame_signal trame_dcc;
+  struct dcc_signal clk, reset, shift, load, sout;
   __sim_instance_slot dcc;
-  stimulus_data p0;
-} instance;
-
-typedef work__registre_dcc__ARCH__behaviour__INSTANCE block;
-
-static inline void assign_e8(__sim_signal *sig, uint8_t *slot, uint8_t v) {
-  *slot = v;
-  if (sig->has_active || sig->driving_value.e8 != v) __sim_signal_direct_assign(sig);
-}
+  struct stimulus p0;
+};
 
 const char __sim_flag_string[] = "93iT-";
 const __sim_rti_block *__sim_top_RTIARRAY[2];
 const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
 
 const __sim_rti_block work__registre_rules__RTI = {
-    SIM_RTI_ENTITY, "registre_rules", 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
+    SIM_RTI_ENTITY, "registre_rules", 1, 8, SRC, RTI_REF(work__RTI), 0, NULL};
 extern const __sim_rti_block work__registre_rules__ARCH__tb__RTI;
 
 static const __sim_rti_type frame_type = {
     SIM_RTI_TYPE_ARRAY, NULL, 0, NULL, 50, 0, SIM_DIR_DOWNTO, &ieee__std_logic_1164__std_logic__RTI, W, 0};
 
-#define SIGNAL(name, line, type)                                                                  \
-  static const __sim_rti_object name##_rti = {SIM_RTI_SIGNAL, #name, line, 15, type, SIM_MODE_NONE, \
-                                              0, offsetof(instance, name),                        \
-                                              offsetof(instance, name##_value)}
+#define SIGNAL(name, line, type) \
+  static const __sim_rti_object name##_rti = SIGNAL_RTI(struct bench, name, #name, line, 15, type)
 SIGNAL(trame_dcc, 3, &frame_type);
 SIGNAL(clk, 4, &ieee__std_logic_1164__std_logic__RTI);
 SIGNAL(reset, 5, &ieee__std_logic_1164__std_logic__RTI);
@@ -172,17 +158,16 @@ SIGNAL(sout, 8, &ieee__std_logic_1164__std_logic__RTI);
 #undef SIGNAL
 
 static const __sim_rti_instance dcc_rti = {SIM_RTI_INSTANCE, "dcc", 10, 8, &work__registre_rules__ARCH__tb__RTI,
-                                           &work__registre_dcc__RTI, offsetof(instance, dcc)};
+                                           &work__registre_dcc__RTI, offsetof(struct bench, dcc)};
 static const __sim_rti_process p0_rti = {SIM_RTI_PROCESS, "P0", 12, 8, &work__registre_rules__ARCH__tb__RTI,
-                                         offsetof(instance, p0)};
+                                         offsetof(struct bench, p0)};
 
 static const __sim_rti *const tb_children[] = {
-    (const __sim_rti *)&trame_dcc_rti, (const __sim_rti *)&clk_rti,  (const __sim_rti *)&reset_rti,
-    (const __sim_rti *)&shift_rti,     (const __sim_rti *)&load_rti, (const __sim_rti *)&sout_rti,
-    (const __sim_rti *)&dcc_rti,       (const __sim_rti *)&p0_rti};
+    RTI_REF(trame_dcc_rti), RTI_REF(clk_rti), RTI_REF(reset_rti), RTI_REF(shift_rti),
+    RTI_REF(load_rti),      RTI_REF(sout_rti), RTI_REF(dcc_rti),  RTI_REF(p0_rti)};
 
 const __sim_rti_block work__registre_rules__ARCH__tb__RTI = {
-    SIM_RTI_ARCHITECTURE, "tb", 2, 14, SRC, (const __sim_rti *)&work__registre_rules__RTI, 8, tb_children};
+    SIM_RTI_ARCHITECTURE, "tb", 2, 14, SRC, RTI_REF(work__registre_rules__RTI), 8, tb_children};
 
 static const __sim_location check_loc = {SRC, 20, 9};
 static const __sim_location end_loc = {SRC, 30, 5};
@@ -200,29 +185,31 @@ static void expect(int32_t n, const char *what, uint8_t found, char expected) {
   report(text, SIM_ERROR, &check_loc);
 }
 
-static void check_row(const instance *r, int32_t n) {
+static void check_row(const struct bench *b, int32_t n) {
   const row *w = &rows[n];
-  const block *b = r->dcc.record;
-  expect(n, "sout", r->sout_value, w->sout);
-  expect(n, "lc_shift", b->lc_shift_value, w->lc_shift);
+  const void *block = b->dcc.record;
+  expect(n, "sout", b->sout.value, w->sout);
+  expect(n, "lc_shift", *body_values(block, &work__registre_dcc__ARCH__behaviour__lc_shift__RTI),
+         w->lc_shift);
   if (w->sr == '.') return;
   const char *frame = frame_text(w->sr);
+  const uint8_t *sr = body_values(block, &work__registre_dcc__ARCH__behaviour__sr__RTI);
   for (int p = 0; p < W; p++) {
     char what[16];
     snprintf(what, sizeof what, "sr(%d)", 50 - p);
-    expect(n, what, b->sr_value[p], p + w->shifts < W ? frame[p + w->shifts] : '0');
+    expect(n, what, sr[p], p + w->shifts < W ? frame[p + w->shifts] : '0');
   }
 }
 
-static void drive(__sim_signal *sig, uint8_t *slot, char c) {
-  if (c != '.') assign_e8(sig, slot, logic_value(c));
+static void drive(struct dcc_signal *s, uint8_t *slot, char c) {
+  if (c != '.') __sim_signal_assign_e8(s->sig, slot, logic_value(c));
 }
 
 static void work__registre_rules__ARCH__tb__P0__PROC(void *record) {
-  instance *r = record;
-  stimulus_data *p = &r->p0;
-  if (p->state == 1) {
-    check_row(r, p->row);
+  struct bench *b = record;
+  struct stimulus *p = &b->p0;
+  if (p->resume == AFTER_ROW) {
+    check_row(b, p->row);
     p->row++;
   }
   if (p->row == NROWS) {
@@ -230,72 +217,69 @@ static void work__registre_rules__ARCH__tb__P0__PROC(void *record) {
     snprintf(text, sizeof text, "%d rows checked", (int)NROWS);
     report(text, SIM_NOTE, &end_loc);
     __sim_process_wait_exit();
-    p->state = 2;
+    p->resume = AFTER_END;
     return;
   }
   const row *w = &rows[p->row];
-  drive(r->clk, &p->drv_clk, w->clk);
-  drive(r->reset, &p->drv_reset, w->reset);
-  drive(r->shift, &p->drv_shift, w->shift);
-  drive(r->load, &p->drv_load, w->load);
+  drive(&b->clk, &p->clk, w->clk);
+  drive(&b->reset, &p->reset, w->reset);
+  drive(&b->shift, &p->shift, w->shift);
+  drive(&b->load, &p->load, w->load);
   if (w->frame != '.') {
     const char *frame = frame_text(w->frame);
-    for (int k = 0; k < W; k++) assign_e8(r->trame_dcc[k], &p->drv_trame_dcc[k], logic_value(frame[k]));
+    for (int k = 0; k < W; k++)
+      __sim_signal_assign_e8(b->trame_dcc.sig[k], &p->trame_dcc[k], logic_value(frame[k]));
   }
   __sim_process_wait_timeout(SIM_NS(1), SRC, 21);
-  p->state = 1;
+  p->resume = AFTER_ROW;
 }
 
-static void declare(const __sim_rti_object *rti, instance *r, __sim_signal **sigs, uint8_t *values, int n) {
-  __sim_signal_name_rti(rti, &work__registre_rules__ARCH__tb__RTI, r);
+/* Every signal of the bench starts at 'U'. */
+static void declare(const __sim_rti_object *rti, struct bench *b, __sim_signal **sigs, uint8_t *values,
+                    int n) {
+  __sim_signal_name_rti(rti, &work__registre_rules__ARCH__tb__RTI, b);
   for (int k = 0; k < n; k++) {
     values[k] = SIM_U;
     sigs[k] = __sim_create_signal_e8(&values[k], ieee__std_logic_1164__resolved_RESOLV, NULL);
   }
 }
 
-static void direct_driver(__sim_signal *sig, uint8_t *slot, const uint8_t *value) {
-  *slot = *value;
-  __sim_signal_add_direct_driver(sig, slot);
-}
-
 void __sim_ELABORATE(void) {
-  instance *r = __sim_malloc0(sizeof(instance));
-  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__registre_rules__ARCH__tb__RTI, r);
+  struct bench *b = __sim_malloc0(sizeof *b);
+  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__registre_rules__ARCH__tb__RTI, b);
   __sim_rti_add_package(&std__standard__RTI);
-  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
+  elaborate_std_logic_1164();
   __sim_init_top_generics();
 
-  r->head.rti = &work__registre_rules__ARCH__tb__RTI;
-  declare(&trame_dcc_rti, r, r->trame_dcc, r->trame_dcc_value, W);
-  declare(&clk_rti, r, &r->clk, &r->clk_value, 1);
-  declare(&reset_rti, r, &r->reset, &r->reset_value, 1);
-  declare(&shift_rti, r, &r->shift, &r->shift_value, 1);
-  declare(&load_rti, r, &r->load, &r->load_value, 1);
-  declare(&sout_rti, r, &r->sout, &r->sout_value, 1);
+  b->head.rti = &work__registre_rules__ARCH__tb__RTI;
+  declare(&trame_dcc_rti, b, b->trame_dcc.sig, b->trame_dcc.value, W);
+  declare(&clk_rti, b, &b->clk.sig, &b->clk.value, 1);
+  declare(&reset_rti, b, &b->reset.sig, &b->reset.value, 1);
+  declare(&shift_rti, b, &b->shift.sig, &b->shift.value, 1);
+  declare(&load_rti, b, &b->load.sig, &b->load.value, 1);
+  declare(&sout_rti, b, &b->sout.sig, &b->sout.value, 1);
 
-  r->dcc.rti = &dcc_rti;
-  block *b = __sim_malloc0(work__registre_dcc__LASTARCH__INSTSIZE);
-  r->dcc.record = b;
-  b->head.parent = &r->dcc;
+  b->dcc.rti = &dcc_rti;
+  struct registre_dcc_ports *u = __sim_malloc0(work__registre_dcc__LASTARCH__INSTSIZE);
+  b->dcc.record = u;
+  u->head.parent = &b->dcc;
   work__registre_dcc__PKG_ELAB();
-  b->trame_dcc_value = r->trame_dcc_value;
-  for (int k = 0; k < W; k++) b->trame_dcc[k] = r->trame_dcc[k];
-  b->clk_value = &r->clk_value, b->clk = r->clk;
-  b->reset_value = &r->reset_value, b->reset = r->reset;
-  b->shift_value = &r->shift_value, b->shift = r->shift;
-  b->load_value = &r->load_value, b->load = r->load;
-  b->sout_value = &r->sout_value, b->sout = r->sout;
-  __sim_signal_init_e8(r->sout, SIM_U);
-  work__registre_dcc__LASTARCH__DECL_ELAB(b);
-  work__registre_dcc__LASTARCH__STMT_ELAB(b);
-  work__registre_dcc__LASTARCH__DEFAULT_CONFIG(b);
+  bind_frame_port(&u->trame_dcc, &b->trame_dcc);
+  bind_port(&u->clk, &b->clk);
+  bind_port(&u->reset, &b->reset);
+  bind_port(&u->shift, &b->shift);
+  bind_port(&u->load, &b->load);
+  bind_port(&u->sout, &b->sout);
+  __sim_signal_init_e8(u->sout.sig, SIM_U);
+  work__registre_dcc__LASTARCH__DECL_ELAB(u);
+  work__registre_dcc__LASTARCH__STMT_ELAB(u);
+  work__registre_dcc__LASTARCH__DEFAULT_CONFIG(u);
 
-  stimulus_data *p = &r->p0;
-  __sim_process_register(r, work__registre_rules__ARCH__tb__P0__PROC, &p0_rti, p);
-  for (int k = 0; k < W; k++) direct_driver(r->trame_dcc[k], &p->drv_trame_dcc[k], &r->trame_dcc_value[k]);
-  direct_driver(r->clk, &p->drv_clk, &r->clk_value);
-  direct_driver(r->reset, &p->drv_reset, &r->reset_value);
-  direct_driver(r->shift, &p->drv_shift, &r->shift_value);
-  direct_driver(r->load, &p->drv_load, &r->load_value);
+  struct stimulus *p = &b->p0;
+  __sim_process_register(b, work__registre_rules__ARCH__tb__P0__PROC, &p0_rti, p);
+  for (int k = 0; k < W; k++) add_direct_driver_e8(b->trame_dcc.sig[k], &p->trame_dcc[k], b->trame_dcc.value[k]);
+  add_direct_driver_e8(b->clk.sig, &p->clk, b->clk.value);
+  add_direct_driver_e8(b->reset.sig, &p->reset, b->reset.value);
+  add_direct_driver_e8(b->shift.sig, &p->shift, b->shift.value);
+  add_direct_driver_e8(b->load.sig, &p->load, b->load.value);
 }

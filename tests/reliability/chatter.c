@@ -2,12 +2,16 @@
  * ends. Its elaboration reports a note. P0 reports a warning every
  * nanosecond, 4000 times (more than standard output buffers), toggling a
  * each time, then ends, which leaves no event. P1 copies a to b, so each
- * step has two delta cycles. */
+ * step has two delta cycles. Variants: LINES sets the number of warnings;
+ * with BOUND_FAILURE_AT, P0 fails a bound check when it resumes after that
+ * many warnings. */
 #include "ieee/packages.h"
 #include "sim/abi.h"
 
 #define SRC "chatter.vhdl"
+#ifndef LINES
 #define LINES 4000
+#endif
 
 typedef struct work__chatter__ARCH__tb__P0__DATA {
   int32_t state; /* resume point */
@@ -62,11 +66,6 @@ static const __sim_rti *const tb_children[] = {
 const __sim_rti_block work__chatter__ARCH__tb__RTI = {
     SIM_RTI_ARCHITECTURE, "tb", 4, 14, SRC, (const __sim_rti *)&work__chatter__RTI, 4, tb_children};
 
-static inline void assign_e8(__sim_signal *sig, uint8_t *slot, uint8_t v) {
-  *slot = v;
-  if (sig->has_active || sig->driving_value.e8 != v) __sim_signal_direct_assign(sig);
-}
-
 static void report(const char *text, uint32_t len, int severity, int32_t line) {
   const __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
   const __sim_str msg = {text, &b};
@@ -89,8 +88,11 @@ void work__chatter__ARCH__tb__P0__PROC(void *record) {
     p->state = 1;
     return;
   resumed:
+#ifdef BOUND_FAILURE_AT
+    if (p->n == BOUND_FAILURE_AT) __sim_bound_check_failed(SRC, 11);
+#endif
     REPORT("one more line of chatter on standard output", SIM_WARNING, 11);
-    assign_e8(r->a, &p->drv_a, ieee__std_logic_1164__notO1(r->a_value));
+    __sim_signal_assign_e8(r->a, &p->drv_a, ieee__std_logic_1164__notO1(r->a_value));
   }
   __sim_process_wait_exit();
   p->state = 2;
@@ -98,7 +100,7 @@ void work__chatter__ARCH__tb__P0__PROC(void *record) {
 
 void work__chatter__ARCH__tb__P1__PROC(void *record) {
   instance *r = record;
-  assign_e8(r->b, &r->p1.drv_b, r->a_value);
+  __sim_signal_assign_e8(r->b, &r->p1.drv_b, r->a_value);
 }
 
 void __sim_ELABORATE(void) {

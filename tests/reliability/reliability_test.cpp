@@ -2,6 +2,11 @@
 // wraps around, and a bad command line stops before elaboration.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +79,32 @@ TEST(LostOutput, Benches) {
       EXPECT_EQ(full.status, 1);
       EXPECT_EQ(full.err, bench + ":error: error writing standard output\n");
     }
+  }
+}
+
+// A standard stream closed at start is lost output, never a file's place:
+// a waveform file opened then does not take its descriptor.
+TEST(LostOutput, ClosedStandardStreams) {
+  char dir[] = "/tmp/reliability-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string vcd = std::string(dir) + "/c.vcd";
+  auto closed = simtest::run("/bin/sh", {"-c", "exec \"$0\" --vcd=\"$1\" >&-", simtest::bin("chatter"), vcd});
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "chatter:error: error writing standard output\n");
+  std::ifstream f(vcd);
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, 5), "$date");
+  EXPECT_EQ(text.find("chatter on standard output"), std::string::npos) << "no report line in the file";
+  std::remove(vcd.c_str());
+  rmdir(dir);
+
+  // --stats writes to standard error: lost there, it is said on standard output.
+  for (const char *redirect : {"2>/dev/full", "2>&-"}) {
+    SCOPED_TRACE(redirect);
+    auto r = simtest::run("/bin/sh", {"-c", std::string("exec \"$0\" --stats ") + redirect, simtest::bin("chatter")});
+    EXPECT_EQ(r.status, 1);
+    ASSERT_FALSE(r.lines().empty());
+    EXPECT_EQ(r.lines().back(), "chatter:error: error writing standard error");
   }
 }
 

@@ -63,15 +63,11 @@ class Cycle : public ::testing::Test {
     return p;
   }
 
-  // A direct driver byte owned by the test; assign() follows the designs' idiom.
+  // A direct driver byte owned by the test, assigned with __sim_signal_assign_e8.
   uint8_t *direct_driver(__sim_signal *s) {
     slots_.push_back(std::make_unique<uint8_t>(value(s)));
     __sim_signal_add_direct_driver(s, slots_.back().get());
     return slots_.back().get();
-  }
-  static void assign(__sim_signal *s, uint8_t *slot, uint8_t v) {
-    *slot = v;
-    if (s->has_active || s->driving_value.e8 != v) __sim_signal_direct_assign(s);
   }
 
   // Records each event of s as (time, value).
@@ -138,7 +134,7 @@ TEST_F(Cycle, EdgeInALaterDeltaOfTheDeadlineStepComesAfterTheWait) {
   process(false, [&, s](Proc &p) {
     if (p.state++ == 0) __sim_process_wait_timeout(10_ns, "t.vhdl", 5);
     else {
-      assign(s, drv, SIM_1);  // changes s in delta 1 of 10 ns
+      __sim_signal_assign_e8(s, drv, SIM_1);  // changes s in delta 1 of 10 ns
       __sim_process_wait_exit();
     }
   });
@@ -220,8 +216,8 @@ TEST_F(Cycle, WokenProcessesRunOnceInEventOrder) {
     process(false, [&, a, b](Proc &p) {
       if (p.state++ == 0) return __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
       for (const char *x = c.changes; *x; ++x) {
-        if (*x == 'a') assign(a, da, SIM_1);
-        else assign(b, db, SIM_1);
+        if (*x == 'a') __sim_signal_assign_e8(a, da, SIM_1);
+        else __sim_signal_assign_e8(b, db, SIM_1);
       }
       __sim_process_wait_exit();
     });
@@ -278,7 +274,7 @@ TEST_F(Cycle, UnchangedDirectAssignmentMakesNoTransactionUnlessActivityIsAsked) 
     kernel().options.activity = level;
     __sim_signal *s = logic(SIM_0);
     uint8_t *drv = nullptr;
-    process(true, [&, s](Proc &) { assign(s, drv, SIM_0); });
+    process(true, [&, s](Proc &) { __sim_signal_assign_e8(s, drv, SIM_0); });
     drv = direct_driver(s);
     auto &events = monitor(s);
     EXPECT_EQ(kernel().run(), Ending::NoEvents);
@@ -292,8 +288,8 @@ TEST_F(Cycle, LastDirectAssignmentOfARunWins) {
   __sim_signal *s = logic(SIM_0);
   uint8_t *drv = nullptr;
   process(true, [&, s](Proc &) {
-    assign(s, drv, SIM_1);
-    assign(s, drv, SIM_0);  // back to the driving value: still active, no event
+    __sim_signal_assign_e8(s, drv, SIM_1);
+    __sim_signal_assign_e8(s, drv, SIM_0);  // back to the driving value: still active, no event
   });
   drv = direct_driver(s);
   auto &events = monitor(s);
@@ -344,9 +340,9 @@ TEST_F(Cycle, SeveralDriversResolve) {
     kernel().reset();
     __sim_signal *s = logic(SIM_U);
     uint8_t *da = nullptr, *db = nullptr;
-    process(true, [&, s, c](Proc &) { assign(s, da, c.a); });
+    process(true, [&, s, c](Proc &) { __sim_signal_assign_e8(s, da, c.a); });
     da = direct_driver(s);
-    process(true, [&, s, c](Proc &) { assign(s, db, c.b); });
+    process(true, [&, s, c](Proc &) { __sim_signal_assign_e8(s, db, c.b); });
     db = direct_driver(s);
     kernel().run();
     EXPECT_EQ(value(s), c.expected);
@@ -365,7 +361,7 @@ TEST_F(Cycle, LoneDriverResolvesThroughTheFunction) {
   __sim_signal *s = __sim_create_signal_e8(&value, weaken, nullptr);
   uint8_t *drv = nullptr;
   process(false, [&, s](Proc &p) {
-    assign(s, drv, p.state++ == 0 ? SIM_1 : SIM_0);
+    __sim_signal_assign_e8(s, drv, p.state++ == 0 ? SIM_1 : SIM_0);
     __sim_process_wait_timeout(1_ns, "t.vhdl", 5);
   });
   drv = direct_driver(s);
@@ -422,7 +418,7 @@ TEST_F(Cycle, ZeroDelayLoopStopsAtTheDeltaLimit) {
   kernel().options.stop_delta = 50;
   __sim_signal *s = logic(SIM_0);
   uint8_t *drv = nullptr;
-  process(true, [&, s](Proc &) { assign(s, drv, ieee__std_logic_1164__notO1(value(s))); });
+  process(true, [&, s](Proc &) { __sim_signal_assign_e8(s, drv, ieee__std_logic_1164__notO1(value(s))); });
   drv = direct_driver(s);
   __sim_process_add_sensitivity(s);
   EXPECT_EQ(kernel().run(), Ending::DeltaLimit);
@@ -442,6 +438,24 @@ TEST_F(Cycle, StopTimeIncludesEventsAtThatTime) {
   EXPECT_EQ(kernel().run(), Ending::StopTime);
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events.back().first, 20_ns);
+}
+
+// Asked to stop (as an interrupt asks), the run ends once the current time
+// step is over: its delta cycles run, the next step does not.
+TEST_F(Cycle, StopSoonEndsAtTheEndOfTheTimeStep) {
+  __sim_signal *s = logic(SIM_0);
+  uint8_t *slot = nullptr;
+  process(false, [&](Proc &p) {
+    if (p.state++ < 2) return __sim_process_wait_timeout(10_ns, "t.vhdl", 5);
+    kernel().stop_soon();
+    __sim_signal_assign_e8(s, slot, SIM_1);
+    __sim_process_wait_timeout(10_ns, "t.vhdl", 7);
+  });
+  slot = direct_driver(s);
+  auto &events = monitor(s);
+  EXPECT_EQ(kernel().run(), Ending::Stopped);
+  EXPECT_EQ(kernel().now(), 20_ns);
+  EXPECT_EQ(events, (std::vector<std::pair<Time, uint8_t>>{{20_ns, SIM_1}}));
 }
 
 TEST_F(Cycle, WaitBeyondTheLargestTimeIsFatal) {

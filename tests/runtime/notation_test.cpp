@@ -111,7 +111,25 @@ TEST(CommandLine, BadOptionsNameThemselves) {
   const std::pair<const char *, const char *> cases[] = {
       {"--frobnicate", "unknown option '--frobnicate'"},
       {"stop-time=1ms", "unknown option 'stop-time=1ms'"},
-      {"--stop-time", "unknown option '--stop-time'"},
+      // An option that takes a value, without "=VALUE" (its value after a
+      // blank, as "--stop-time 10us", is the next argument).
+      {"--stop-time", "missing value for --stop-time: write it as --stop-time=TIME"},
+      {"--stop-delta", "missing value for --stop-delta: write it as --stop-delta=N"},
+      {"--assert-level", "missing value for --assert-level: write it as --assert-level=LEVEL"},
+      {"--ieee-asserts", "missing value for --ieee-asserts: write it as --ieee-asserts=MODE"},
+      {"--activity", "missing value for --activity: write it as --activity=LEVEL"},
+      {"--vcd", "missing value for --vcd: write it as --vcd=FILE"},
+      {"--vcdgz", "missing value for --vcdgz: write it as --vcdgz=FILE"},
+      {"--fst", "missing value for --fst: write it as --fst=FILE"},
+      {"--wave", "the runtime's own wave format (--wave=) is not supported"},
+      {"--stop", "unknown option '--stop'"},
+      // Control characters of an echoed argument are shown escaped.
+      {"--stop-time=1\nns", "invalid value '1\\nns' for --stop-time"},
+      {"--stop-delta=\t5\r", "invalid value '\\t5\\r' for --stop-delta"},
+      {"--fr\x1b[2Job", "unknown option '--fr\\x1b[2Job'"},
+      {"--activity=\x7f", "invalid value '\\x7f' for --activity"},
+      {"-g\x01", "invalid generic override '-g\\x01'"},
+      {"--vcd\x01=x", "unknown option '--vcd\\x01=x'"},
       {"--stop-time=", "invalid value '' for --stop-time"},
       {"--stop-time=10", "invalid value '10' for --stop-time"},
       {"--stop-time=-1ns", "invalid value '-1ns' for --stop-time"},
@@ -157,4 +175,9 @@ TEST(CommandLine, BadOptionsNameThemselves) {
     ParseResult r = parse_options({arg});
     EXPECT_EQ(r.error.substr(0, std::string(start).size()), start) << arg << ": " << r.error;
   }
+}
+
+TEST(CommandLine, ValueAfterABlankIsNotTheOptionsValue) {
+  EXPECT_EQ(parse_options({"--stop-time", "10us"}).error,
+            "missing value for --stop-time: write it as --stop-time=TIME");
 }

@@ -96,16 +96,6 @@ static const __sim_rti *const tb_children[] = {
 const __sim_rti_block work__wavebench__ARCH__tb__RTI = {
     SIM_RTI_ARCHITECTURE, "tb", 3, 14, SRC, (const __sim_rti *)&work__wavebench__RTI, 10, tb_children};
 
-static inline void assign_e8(__sim_signal *sig, uint8_t *slot, uint8_t v) {
-  *slot = v;
-  if (sig->has_active || sig->driving_value.e8 != v) __sim_signal_direct_assign(sig);
-}
-
-static inline void assign_i32(__sim_signal *sig, int32_t *slot, int32_t v) {
-  *slot = v;
-  if (sig->has_active || sig->driving_value.i32 != v) __sim_signal_direct_assign(sig);
-}
-
 /* word at step k: the element i is value (k + i) mod 9. */
 static uint8_t word_at(int32_t k, int i) { return (uint8_t)((k + i) % 9); }
 
@@ -132,12 +122,12 @@ void work__wavebench__ARCH__tb__P1__PROC(void *record) {
   }
 
 step:
-  assign_e8(r->nine, &p->drv_nine, (uint8_t)p->k);
-  for (int i = 0; i < 4; i++) assign_e8(r->word[i], &p->drv_word[i], word_at(p->k, i));
-  assign_i32(r->level, &p->drv_level, 3 - p->k);
-  assign_e8(r->phase, &p->drv_phase, (uint8_t)(p->k % 3));
+  __sim_signal_assign_e8(r->nine, &p->drv_nine, (uint8_t)p->k);
+  for (int i = 0; i < 4; i++) __sim_signal_assign_e8(r->word[i], &p->drv_word[i], word_at(p->k, i));
+  __sim_signal_assign_i32(r->level, &p->drv_level, 3 - p->k);
+  __sim_signal_assign_e8(r->phase, &p->drv_phase, (uint8_t)(p->k % 3));
   if (p->k == 4) {
-    assign_e8(r->blip, &p->drv_blip, SIM_1);
+    __sim_signal_assign_e8(r->blip, &p->drv_blip, SIM_1);
     __sim_process_wait_timeout(0, SRC, 20);
     p->state = 2;
     return;
@@ -147,14 +137,14 @@ step:
   return;
 
 blip_back:
-  assign_e8(r->blip, &p->drv_blip, SIM_0);
+  __sim_signal_assign_e8(r->blip, &p->drv_blip, SIM_0);
   __sim_process_wait_timeout(SIM_NS(10), SRC, 24);
   p->state = 1;
   return;
 
 next_step:
   if (++p->k < STEPS) goto step;
-  assign_e8(r->done, &p->drv_done, SIM_1);
+  __sim_signal_assign_e8(r->done, &p->drv_done, SIM_1);
   __sim_process_wait_timeout(0, SRC, 28);
   p->state = 3;
   return;

@@ -225,7 +225,8 @@ void __sim_signal_add_direct_driver(__sim_signal *sig, void *slot);
 
 /* The current process has written its direct driver slot of sig: sig is
  * active in the next delta cycle. Call only when sig->has_active or the new
- * value differs from sig->driving_value. */
+ * value differs from sig->driving_value (__sim_signal_assign_e8 below makes
+ * that test). */
 void __sim_signal_direct_assign(__sim_signal *sig);
 
 /* Ordinary driver of the current process, starting at sig's current value. */
@@ -235,6 +236,29 @@ void __sim_process_add_driver(__sim_signal *sig);
  * value at now + after, rejecting pulses shorter than reject. */
 void __sim_signal_start_assign_e8(__sim_signal *sig, __sim_time reject,
                                   uint8_t value, __sim_time after);
+
+/* ---- Zero-delay assignment ----------------------------------------------
+ *
+ * sig <= value, without delay, through the current process's direct driver
+ * of sig, whose slot is *slot: writes value into the slot, then calls
+ * __sim_signal_direct_assign only when sig->has_active is set or value
+ * differs from sig->driving_value, so an unchanged value makes no
+ * transaction. sig takes the value in the next delta cycle; a later
+ * assignment in the same run overrides this one. Inline: process routines
+ * make it on every assignment. */
+static inline void __sim_signal_assign_e8(__sim_signal *sig, uint8_t *slot,
+                                          uint8_t value) {
+  *slot = value;
+  if (sig->has_active || sig->driving_value.e8 != value)
+    __sim_signal_direct_assign(sig);
+}
+
+static inline void __sim_signal_assign_i32(__sim_signal *sig, int32_t *slot,
+                                           int32_t value) {
+  *slot = value;
+  if (sig->has_active || sig->driving_value.i32 != value)
+    __sim_signal_direct_assign(sig);
+}
 
 /* ---- Processes ----------------------------------------------------------
  *

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "exit.hpp"
 #include "hierarchy.hpp"
 #include "kernel.hpp"
 #include "messages.hpp"
@@ -93,7 +94,9 @@ class Dump final : public StepObserver, private ScopeVisitor {
     write_changes(now);
   }
 
-  bool finish(Time now) override {
+  // The run ends at now: completes and closes the files. False when one
+  // could not be written.
+  bool finish(Time now) {
     if (!started_) {
       // Nothing was elaborated: the files would hold nothing.
       for (auto &f : formats) f->discard();
@@ -134,12 +137,16 @@ class Dump final : public StepObserver, private ScopeVisitor {
     initial_written_ = true;
   }
 
+  // A file that could not be written ends the run at the end of the step:
+  // the rest would be lost.
   void write_changes(Time now) {
     if (dirty_.empty()) return;
     for (auto &f : formats) {
       f->time(now);
       for (const Variable *v : dirty_)
         if (f->carries(v->kind)) f->value(*v);
+      if (f->failed()) [[unlikely]]
+        kernel().stop_soon();
     }
   }
 
@@ -239,6 +246,7 @@ void open_files(const Options &options) {
     if (!g_dump) {
       g_dump = new Dump();
       kernel().add_observer(g_dump);
+      at_exit(ExitStep::Files, [] { return g_dump->finish(kernel().now()); });
     }
     std::string reason;
     std::unique_ptr<Format> f = r.fst ? open_fst(r.path, reason) : open_vcd(r.path, r.gzip, reason);

@@ -68,6 +68,8 @@ class Format {
   virtual void time(Time t) = 0;
   virtual void value(const Variable &v) = 0;
 
+  // Whether a write has failed: what follows is lost.
+  virtual bool failed() const = 0;
   // Completes the file at end time t. Returns false with error set to the
   // reason when something could not be written.
   virtual bool close(Time t, std::string &error) = 0;

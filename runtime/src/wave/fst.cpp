@@ -121,6 +121,8 @@ class Fst final : public Format {
     }
   }
 
+  bool failed() const override { return sim_fst_io_error() != 0 || fstWriterGetFseekFailed(ctx_); }
+
   bool close(Time t, std::string &error) override {
     if (t > last_time_) time(t);
     bool seek_failed = fstWriterGetFseekFailed(ctx_);

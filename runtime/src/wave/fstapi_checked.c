@@ -13,7 +13,10 @@ static void fst_io_failed(void) {
   if (!fst_io_errno) fst_io_errno = errno ? errno : -1;
 }
 
+/* The library also writes nothing, from no buffer at all (a file without
+ * variables), which fwrite may not be given. */
 static size_t checked_fwrite(const void *p, size_t size, size_t n, FILE *f) {
+  if (size == 0 || n == 0) return 0;
   size_t r = fwrite(p, size, n, f);
   if (r != n) fst_io_failed();
   return r;

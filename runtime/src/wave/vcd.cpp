@@ -181,6 +181,8 @@ class Vcd final : public Format {
     used_ = static_cast<size_t>(p - buffer_.data());
   }
 
+  bool failed() const override { return !ok_; }
+
   bool close(Time t, std::string &error) override {
     if (t > last_time_) time(t);
     flush();

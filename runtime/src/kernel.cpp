@@ -337,14 +337,14 @@ template <bool kObserved>
     if (!(item & 1)) [[likely]] {
       auto *d = reinterpret_cast<Driver *>(item);
       if (d->next.time == now) [[likely]] {
-        begin_time_step(now);
+        begin_time_step<kObserved>(now);
         due.first = d;
         return true;
       }
     } else {
       auto *p = reinterpret_cast<Process *>(item & ~uintptr_t{1});
       if (p->deadline == now) {
-        begin_time_step(now);
+        begin_time_step<kObserved>(now);
         take_deadline(p);
         return true;
       }
@@ -355,7 +355,9 @@ template <bool kObserved>
   }
 }
 
+template <bool kObserved>
 [[gnu::always_inline]] inline void Kernel::begin_time_step(Time now) {
+  if (kObserved) step_open_ = true;
   now_ = now;
   delta_ = 0;
   ++cycle_;
@@ -527,7 +529,8 @@ void Kernel::run_process(Process *p) {
 }
 
 void Kernel::end_time_step() {
-  if (!observing_) return;
+  if (!observing_ || !step_open_) return;  // a step whose entries were all dead is no step
+  step_open_ = false;
   for (StepObserver *o : observers_) o->end_of_step(now_, changed_);
   changed_.clear();
 }

@@ -255,6 +255,7 @@ class Kernel {
   bool next_delta();
   template <bool kObserved>
   bool advance_time(DueEntries &due);
+  template <bool kObserved>
   void begin_time_step(Time now);
   template <bool kObserved>
   void update_as_taken(const DueEntries &due, Resumed &resumed);
@@ -296,6 +297,7 @@ class Kernel {
   std::vector<int32_t> resolve_scratch_i32_;
   std::vector<StepObserver *> observers_;
   bool observing_ = false;  // observers_ is not empty
+  bool step_open_ = true;   // observed: the current time step has not been handed to them
 
   const __sim_rti_object *pending_rti_ = nullptr;  // from announce_signal
 

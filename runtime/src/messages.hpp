@@ -30,6 +30,7 @@ inline constexpr const char kNoProcess[] = "no process registered";
 inline constexpr const char kStdoutWrite[] = "error writing standard output";
 inline constexpr const char kWaveCannotOpen[] = "cannot open waveform file ";
 inline constexpr const char kWaveCannotWrite[] = "cannot write waveform file ";
+inline constexpr const char kWaveSameFile[] = "the same file as ";
 inline constexpr const char kTryHelp[] = "try '%s --help' for the list of options";
 
 }  // namespace sim::msg

@@ -1,10 +1,7 @@
 // FST through the FST writer library: the nine logic values as they are,
 // integers in 32 bits, and enumerations with their literal names.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -129,14 +126,12 @@ class Fst final : public Format {
     int err = sim_fst_io_error();
     if (!seek_failed && err == 0) return true;
     error = err > 0 ? std::strerror(err) : "write error";
-    ::unlink(path_.c_str());
     return false;
   }
 
   void discard() override {
     fstWriterClose(ctx_);
     ctx_ = nullptr;
-    ::unlink(path_.c_str());
   }
 
  private:
@@ -167,28 +162,25 @@ class Fst final : public Format {
 
 }  // namespace
 
-std::unique_ptr<Format> open_fst(const std::string &path, std::string &error) {
-  // The library replaces the file at path (it removes it first) and seeks
-  // in it, so it gets nothing but a regular file: never a device.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    return nullptr;
-  }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  ::close(fd);
+std::unique_ptr<Format> open_fst(int fd, const std::string &path, std::string &error) {
   sim_fst_io_reset();
-  void *ctx = fstWriterCreate(path.c_str(), 1);
+  errno = 0;
+  void *ctx = sim_fst_writer_create(fd, path.c_str());
   if (!ctx) {
     error = std::strerror(errno ? errno : EIO);
-    ::unlink(path.c_str());
     return nullptr;
   }
   return std::make_unique<Fst>(path, ctx);
+}
+
+bool fst_temporaries_available(std::string &error) {
+  FILE *probe = std::tmpfile();
+  if (!probe) {
+    error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    return false;
+  }
+  std::fclose(probe);
+  return true;
 }
 
 }  // namespace sim::wave

@@ -1,13 +1,19 @@
 /* The FST writer library, compiled from the sources installed with it. The
  * library ignores what its writes return, so the calls it writes with go
- * through wrappers that keep the first failure for sim_fst_io_error. */
+ * through wrappers that keep the first failure for sim_fst_io_error. And it
+ * opens its file by name after removing the path, which would replace a link
+ * or another name of the file: here it opens nothing by name. */
 #include <errno.h>
+#include <stdatomic.h>
 #include <stdio.h>
+#include <string.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "fst_io.h"
 
-static int fst_io_errno;
+/* Written by the thread that compresses in parallel mode too. */
+static _Atomic int fst_io_errno;
 
 static void fst_io_failed(void) {
   if (!fst_io_errno) fst_io_errno = errno ? errno : -1;
@@ -52,6 +58,26 @@ static int checked_gzclose(gzFile gz) {
   return r;
 }
 
+/* The stream sim_fst_writer_create hands over, taken by the library's first
+ * open: the file. Its other opens for writing are its temporary copy of the
+ * hierarchy ("<file>.hier"), which becomes an anonymous file like its other
+ * temporaries. Its removals of paths do nothing: it names none of its own. */
+static FILE *fst_handed_over;
+
+static FILE *own_fopen(const char *path, const char *mode) {
+  if (!strchr(mode, 'w')) return fopen(path, mode);
+  FILE *f = fst_handed_over ? fst_handed_over : tmpfile();
+  fst_handed_over = NULL;
+  return f;
+}
+
+static int own_unlink(const char *path) {
+  (void)path;
+  return 0;
+}
+
+#define fopen own_fopen
+#define unlink own_unlink
 #define fwrite checked_fwrite
 #define fputc checked_fputc
 #define fflush checked_fflush
@@ -60,6 +86,18 @@ static int checked_gzclose(gzFile gz) {
 #define gzclose checked_gzclose
 
 #include "fstapi.c"
+
+void *sim_fst_writer_create(int fd, const char *name) {
+  fst_handed_over = fdopen(fd, "wb");
+  if (!fst_handed_over) {
+    close(fd);
+    return NULL;
+  }
+  void *ctx = fstWriterCreate(name, 1);
+  if (fst_handed_over) fclose(fst_handed_over); /* not taken */
+  fst_handed_over = NULL;
+  return ctx;
+}
 
 int sim_fst_io_error(void) { return fst_io_errno; }
 void sim_fst_io_reset(void) { fst_io_errno = 0; }

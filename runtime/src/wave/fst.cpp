@@ -99,13 +99,24 @@ class Fst final : public Format {
 
   void value(const Variable &v) override {
     fstHandle h = handles_[v.index];
+    // The library buffers a section's changes in memory, up to 128 MiB,
+    // and a copy as it packs them: flushed at kSectionBytes instead (a
+    // change takes its value, an offset and a time index).
+    if ((section_bytes_ += v.width + 6) >= kSectionBytes) {
+      section_bytes_ = 0;
+      fstWriterFlushContext(ctx_);
+    }
     switch (v.kind) {
-      case Kind::Logic:
+      case Kind::Logic: {
+        uint8_t e = v.logic(0);
+        fstWriterEmitValueChange(ctx_, h, &kLogicChar[e < 9 ? e : 1]);
+        break;
+      }
       case Kind::LogicVector:
         scratch_.resize(v.width);
         for (uint32_t i = 0; i < v.width; ++i) {
           uint8_t e = v.logic(i);
-          scratch_[i] = e < 9 ? kLogicChar[e] : 'x';
+          scratch_[i] = kLogicChar[e < 9 ? e : 1];
         }
         fstWriterEmitValueChange(ctx_, h, scratch_.data());
         break;
@@ -152,8 +163,11 @@ class Fst final : public Format {
     return it->second;
   }
 
+  static constexpr size_t kSectionBytes = 4 << 20;
+
   std::string path_;
   void *ctx_;
+  size_t section_bytes_ = 0;  // value changes of the section so far
   std::vector<fstHandle> handles_;  // by variable index; a port has its signal's
   std::map<const __sim_rti_type *, fstEnumHandle> enums_;
   std::vector<char> scratch_;
@@ -170,6 +184,8 @@ std::unique_ptr<Format> open_fst(int fd, const std::string &path, std::string &e
     error = std::strerror(errno ? errno : EIO);
     return nullptr;
   }
+  // LZ4 packs the value changes at a fraction of zlib's cost.
+  fstWriterSetPackType(ctx, FST_WR_PT_LZ4);
   return std::make_unique<Fst>(path, ctx);
 }
 

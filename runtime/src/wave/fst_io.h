@@ -8,8 +8,8 @@ extern "C" {
 #endif
 
 /* fstWriterCreate on the open descriptor fd, which the writer owns from
- * then on (closed on failure too); name is for messages only. Null on
- * failure, with errno set. */
+ * then on (closed on failure too); name is what it records as the file's
+ * name. Null on failure, with errno set. */
 void *sim_fst_writer_create(int fd, const char *name);
 
 /* The errno of the library's first failed write since the last reset, -1

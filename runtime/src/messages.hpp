@@ -32,6 +32,7 @@ inline constexpr const char kStdoutWrite[] = "error writing standard output";
 inline constexpr const char kStderrWrite[] = "error writing standard error";
 inline constexpr const char kWaveCannotOpen[] = "cannot open waveform file ";
 inline constexpr const char kWaveCannotWrite[] = "cannot write waveform file ";
+inline constexpr const char kWaveSameFile[] = "the same file as ";
 inline constexpr const char kTryHelp[] = "try '%s --help' for the list of options";
 
 }  // namespace sim::msg

@@ -31,7 +31,7 @@ const char *check_flags(const char *flags) {
 }
 
 void usage_error(const std::string &text) {
-  std::fprintf(stderr, "%s%s%s\n", program_name().c_str(), msg::kErrorTag, text.c_str());
+  print_error(stderr, text);
   std::fprintf(stderr, msg::kTryHelp, program_name().c_str());
   std::fputc('\n', stderr);
   finish(1);
@@ -46,7 +46,7 @@ std::vector<std::string> fault_location() {
   char when[32];
   format_time(kernel().now(), when);
   char line[96];
-  std::snprintf(line, sizeof line, "  at @%s, delta cycle %u", when, kernel().delta());
+  std::snprintf(line, sizeof line, msg::kAtDelta, when, kernel().delta());
   lines.push_back(line);
   for (std::string &l : process_backtrace(*p)) lines.push_back(std::move(l));
   return lines;
@@ -54,10 +54,10 @@ std::vector<std::string> fault_location() {
 
 const char *signal_name(int sig) {
   switch (sig) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "a signal";
+    case SIGINT: return msg::kSigint;
+    case SIGTERM: return msg::kSigterm;
+    case SIGHUP: return msg::kSighup;
+    default: return msg::kOtherSignal;
   }
 }
 
@@ -112,7 +112,7 @@ int main(int argc, char **argv) {
   kernel().options = parsed.options;
 
   if (const char *err = check_flags(__sim_flag_string)) {
-    std::printf("%s%s%s\n", program_name().c_str(), msg::kErrorTag, err);
+    print_error(stdout, err);
     finish(1);
   }
 

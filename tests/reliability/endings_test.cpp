@@ -149,14 +149,6 @@ int64_t vcd_end(const std::string &text) {
   return end;
 }
 
-// GTKWave's converters, which read the files back.
-::testing::AssertionResult converters() {
-  for (const char *tool : {VCD2FST, FST2VCD})
-    if (::testing::AssertionResult ok = simtest::runnable(tool); !ok)
-      return ok << " (vcd2fst and fst2vcd come with gtkwave: scripts/install-deps.sh)";
-  return ::testing::AssertionSuccess();
-}
-
 // Checks each file the run wrote: complete, read by the tools, ending at end.
 void expect_complete(const TempDir &dir, const std::set<std::string> &files, int64_t end) {
   std::set<std::string> found;
@@ -252,7 +244,7 @@ TEST(Endings, EachEndingWithEachOutput) {
       {"elaboration error", "chatter", {"-gX=1"}, 1,
        {"chatter:error: cannot find in top entity generic 'X'", "error during elaboration"}, -1},
   };
-  ASSERT_TRUE(converters());
+  ASSERT_TRUE(simtest::converters());
   for (const Case &c : cases) {
     for (Output out : kOutputs) {
       SCOPED_TRACE(std::string(c.ending) + ", standard output on a " + name(out));
@@ -271,7 +263,7 @@ TEST(Endings, EachEndingWithEachOutput) {
 // it, a line saying so, every file complete to that time, status 128 + the
 // signal's number.
 TEST(Endings, Interrupts) {
-  ASSERT_TRUE(converters());
+  ASSERT_TRUE(simtest::converters());
   const std::pair<int, std::string> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
   for (const auto &[sig, sig_name] : signals) {
     for (Output out : kOutputs) {

@@ -32,6 +32,13 @@ static std::string slurp(const char *path) {
   return ::testing::AssertionFailure() << "cannot run '" << program << "': " << std::strerror(errno);
 }
 
+::testing::AssertionResult converters() {
+  for (const char *tool : {VCD2FST, FST2VCD})
+    if (::testing::AssertionResult ok = runnable(tool); !ok)
+      return ok << " (vcd2fst and fst2vcd come with gtkwave: scripts/install-deps.sh)";
+  return ::testing::AssertionSuccess();
+}
+
 RunResult run(const std::string &program, const std::vector<std::string> &args) {
   RunResult r;
   if (::testing::AssertionResult ok = runnable(program); !ok) {

@@ -23,6 +23,9 @@ RunResult run(const std::string &program, const std::vector<std::string> &args);
 // test needs beside the programs built here: ASSERT_TRUE(runnable(p)) << hint.
 ::testing::AssertionResult runnable(const std::string &program);
 
+// Whether GTKWave's converters, VCD2FST and FST2VCD, can be run.
+::testing::AssertionResult converters();
+
 // Path of a program built in this tree (directory given by SIM_BIN_DIR).
 std::string bin(const std::string &name);
 

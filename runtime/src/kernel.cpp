@@ -140,7 +140,12 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   while (keep > 0 && w[keep - 1].time >= window && w[keep - 1].value.i32 == v.i32) --keep;
   size_t first_in_window = keep;
   while (first_in_window > 0 && w[first_in_window - 1].time >= window) --first_in_window;
-  w.erase(w.begin() + static_cast<long>(first_in_window), w.begin() + static_cast<long>(keep));
+  if (first_in_window < keep) {
+    // The earliest removed is the zero-delay one, if any: then no delta
+    // cycle is due on its account (the new one, later than now, is not).
+    if (w[first_in_window].time == now_) drop_delta_driver(d);
+    w.erase(w.begin() + static_cast<long>(first_in_window), w.begin() + static_cast<long>(keep));
+  }
   w.push_back(Transaction{t, v});
   d->next = w.front();
   d->later.assign(w.begin() + 1, w.end());
@@ -151,6 +156,16 @@ void Kernel::inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_valu
   } else {
     push_timed(t, reinterpret_cast<uintptr_t>(d));
   }
+}
+
+// The driver's zero-delay transaction was removed by a later assignment: it
+// is no activity, and without other zero-delay work no delta cycle follows.
+void Kernel::drop_delta_driver(Driver *d) {
+  size_t n = 0;
+  for (Driver *x : delta_drivers_)
+    if (x != d) delta_drivers_[n++] = x;
+  while (delta_drivers_.size() > n) delta_drivers_.pop_back();
+  delta_pending_ = !delta_drivers_.empty() || !delta_wakeups_.empty();
 }
 
 // "wait for t": a deadline alone, which ends the wait by itself; for the

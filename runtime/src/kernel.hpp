@@ -223,6 +223,7 @@ class Kernel {
   }
   [[noreturn]] void bad_delay(Time delay) const;
   void inertial_assign_slow(Process *p, Signal *s, Time reject, __sim_value v, Time after);
+  void drop_delta_driver(Driver *d);
   void push_timed(Time t, uintptr_t item) { queue_.push(t, item); }
   void schedule(Process *p) {
     if (p->scheduled) return;

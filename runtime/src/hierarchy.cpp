@@ -1,7 +1,10 @@
 #include "hierarchy.hpp"
 
+#include <cstdio>
+
 #include "kernel.hpp"
 #include "messages.hpp"
+#include "time.hpp"
 
 namespace sim {
 
@@ -109,6 +112,19 @@ std::vector<std::string> process_backtrace(const Process &p) {
 void walk_design(ScopeVisitor &v) {
   if (!top().record) return;
   walk_record(v, top().record, unit_name(top().body));
+}
+
+std::vector<std::string> fault_location() {
+  const Process *p = kernel().current();
+  if (!p) return {};
+  std::vector<std::string> lines = {msg::kInProcess + process_path(*p)};
+  char when[32];
+  format_time(kernel().now(), when);
+  char line[96];
+  std::snprintf(line, sizeof line, msg::kAtDelta, when, kernel().delta());
+  lines.push_back(line);
+  for (std::string &l : process_backtrace(*p)) lines.push_back(std::move(l));
+  return lines;
 }
 
 }  // namespace sim

@@ -29,6 +29,11 @@ std::string process_path(const Process &p);
 // innermost first.
 std::vector<std::string> process_backtrace(const Process &p);
 
+// Where a fatal error of the simulation happened: "in process " and the
+// running process's path, the time and delta cycle, then its back-trace;
+// none when no process is running.
+std::vector<std::string> fault_location();
+
 // A waveform scope: a body's instance with its objects.
 struct ScopeVisitor {
   virtual ~ScopeVisitor() = default;

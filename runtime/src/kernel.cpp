@@ -343,7 +343,8 @@ void Kernel::run_process(Process *p) {
 }
 
 void Kernel::end_time_step() {
-  if (!observing_) return;
+  if (!observing_ || !step_open_) return;  // a step whose entries were all dead is no step
+  step_open_ = false;
   for (StepObserver *o : observers_) o->end_of_step(now_, changed_);
   changed_.clear();
 }
@@ -430,6 +431,7 @@ Ending Kernel::simulate() {
         else update_lone_e8<kObserved>(d->signal, d->value.e8, woken);
       };
       auto begin_time_step = [&](Time now) __attribute__((always_inline)) {
+        if (kObserved) step_open_ = true;
         now_ = now;
         delta_ = 0;
         ++cycle_;

@@ -276,6 +276,7 @@ class Kernel {
   std::vector<int32_t> resolve_scratch_i32_;
   std::vector<StepObserver *> observers_;
   bool observing_ = false;  // observers_ is not empty
+  bool step_open_ = true;   // observed: the current time step has not been handed to them
   // The run phase's list is runnable_ (see event()).
   static inline Signal *const kFlushed = reinterpret_cast<Signal *>(uintptr_t{1});
 

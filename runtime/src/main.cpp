@@ -37,21 +37,6 @@ void usage_error(const std::string &text) {
   finish(1);
 }
 
-// Where a fatal error of the simulation happened: the running process, the
-// time and delta cycle, and the process's place in the design.
-std::vector<std::string> fault_location() {
-  const Process *p = kernel().current();
-  if (!p) return {};
-  std::vector<std::string> lines = {msg::kInProcess + process_path(*p)};
-  char when[32];
-  format_time(kernel().now(), when);
-  char line[96];
-  std::snprintf(line, sizeof line, msg::kAtDelta, when, kernel().delta());
-  lines.push_back(line);
-  for (std::string &l : process_backtrace(*p)) lines.push_back(std::move(l));
-  return lines;
-}
-
 const char *signal_name(int sig) {
   switch (sig) {
     case SIGINT: return msg::kSigint;

@@ -38,7 +38,7 @@ inline constexpr const char kSigterm[] = "SIGTERM";
 inline constexpr const char kSighup[] = "SIGHUP";
 inline constexpr const char kOtherSignal[] = "a signal";
 
-// Where a fatal error of the simulation happened (main.cpp, hierarchy.cpp):
+// Where a fatal error of the simulation happened (hierarchy.cpp):
 //   in process PATH
 //     at @TIME, delta cycle N
 //     process NAME at FILE:LINE:COL
@@ -117,8 +117,15 @@ inline constexpr const char kTimeOverflow[] = "time overflow: %s after %s is bey
 inline constexpr const char kUnresolvedSources[] = "several drivers for an unresolved signal";
 inline constexpr const char kNoDriver[] = "the process has no driver for this signal";
 
-// Waveform files (wave/): "PROG:error: WHAT'PATH': REASON".
+// Waveform files (wave/): "PROG:error: WHAT'PATH': REASON", WHAT one of
+// the first two, REASON the system's text for an errno or one of the rest.
 inline constexpr const char kWaveCannotOpen[] = "cannot open waveform file ";
 inline constexpr const char kWaveCannotWrite[] = "cannot write waveform file ";
+inline constexpr const char kWaveSameFile[] = "the same file as ";  // "...OPTION=PATH"
+inline constexpr const char kWaveNotRegular[] = "not a regular file";
+inline constexpr const char kWaveNoTemporary[] = "cannot create a temporary file: ";  // "...REASON"
+inline constexpr const char kWaveWriteError[] = "write error";
+inline constexpr const char kWaveNoCompression[] = "cannot start compression";
+inline constexpr const char kWaveCompressionFailed[] = "compression failed";
 
 }  // namespace sim::msg

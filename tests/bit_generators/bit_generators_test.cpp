@@ -6,15 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <map>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "run.hpp"
+#include "vcd.hpp"
 
 namespace {
 
@@ -89,50 +87,9 @@ TEST_P(Correct, GenericOverrideStopsElaboration) {
 INSTANTIATE_TEST_SUITE_P(BitGenerators, Correct, testing::ValuesIn(kCorrectRuns),
                          [](const auto &info) { return info.param.program; });
 
-// What a VCD file holds: the declared signals as scope paths, in order, and
-// each signal's values from time 0 on.
-struct Vcd {
-  Lines signals;
-  std::map<std::string, std::vector<std::pair<int64_t, std::string>>> changes;  // by path
-};
-
-Vcd read_vcd(const std::string &path) {
-  Vcd vcd;
-  std::ifstream in(path);
-  std::map<std::string, Lines> paths_of;  // by identifier code: a port shares its signal's
-  Lines scope;
-  int64_t now = -1;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string w;
-    words >> w;
-    if (w == "$scope") {
-      std::string kind, name;
-      words >> kind >> name;
-      scope.push_back(name);
-    } else if (w == "$upscope") {
-      scope.pop_back();
-    } else if (w == "$var") {
-      std::string type, size, id, name, full;
-      words >> type >> size >> id >> name;
-      for (const auto &s : scope) full += s + ".";
-      vcd.signals.push_back(full + name);
-      paths_of[id].push_back(full + name);
-    } else if (!w.empty() && w[0] == '#') {
-      now = std::stoll(w.substr(1));
-    } else if (now >= 0 && !w.empty() && w[0] != '$') {
-      std::string value = w, id;
-      if (w[0] == 'b' || w[0] == 'r') words >> id;
-      else value = w.substr(0, 1), id = w.substr(1);
-      for (const auto &p : paths_of[id]) vcd.changes[p].push_back({now, value});
-    }
-  }
-  return vcd;
-}
-
 struct WaveRun {
   std::string program, out, stop;
-  std::vector<std::pair<int64_t, std::string>> first_bit;  // the output's values
+  std::vector<simtest::Change> first_bit;  // the output's values
   int cpt_peak;
 };
 
@@ -152,19 +109,19 @@ TEST_P(Waveform, ScopesSignalsAndFirstBit) {
   std::string file = testing::TempDir() + w.program + "_first_bit.vcd";
   auto r = simtest::run(simtest::bin(w.program), {"--stop-time=" + w.stop, "--vcd=" + file});
   EXPECT_EQ(r.status, 0);
-  Vcd vcd = read_vcd(file);
+  simtest::Trace vcd = simtest::read_vcd(file);
   std::remove(file.c_str());
 
   const std::string top = w.program + ".", uut = top + "uut.";
-  EXPECT_EQ(vcd.signals,
+  EXPECT_EQ(vcd.order,
             (Lines{top + "reset", top + "go", top + "clk_100mhz", top + "clk_1mhz", top + "fin",
                    top + w.out, uut + "reset", uut + "clk_100mhz", uut + "clk_1mhz", uut + "go",
                    uut + "fin", uut + w.out, uut + "inc_cpt", uut + "cpt", uut + "out_value"}));
-  EXPECT_EQ(vcd.changes[top + w.out], w.first_bit);
-  EXPECT_EQ(vcd.changes[uut + w.out], w.first_bit);
+  EXPECT_EQ(vcd.changes(top + w.out), w.first_bit);
+  EXPECT_EQ(vcd.changes(uut + w.out), w.first_bit);
   int peak = -1;
-  for (const auto &change : vcd.changes[uut + "cpt"])
-    peak = std::max(peak, std::stoi(change.second.substr(1), nullptr, 2));
+  for (const simtest::Change &change : vcd.changes(uut + "cpt"))
+    peak = std::max(peak, std::stoi(change.value, nullptr, 2));
   EXPECT_EQ(peak, w.cpt_peak);
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "exit.hpp"
 #include "hierarchy.hpp"
 #include "ieee/packages.h"
 #include "kernel.hpp"
@@ -217,20 +218,17 @@ class StepLog : public sim::StepObserver {
     for (uint32_t i : ids) ch += " " + std::to_string(i);
     std::printf("#step @%lld ch:%s\n", static_cast<long long>(now), ch.c_str());
   }
-  bool finish(sim::Time) override { return true; }
 };
 
-// Watches for an end of the program that the model did not foresee.
-class EndGuard : public sim::StepObserver {
- public:
-  void end_of_step(sim::Time, const std::vector<sim::Signal *> &) override {}
-  bool finish(sim::Time) override {
-    std::fflush(stdout);
-    std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
-                 g_run ? dump(g_run->d).c_str() : "?\n");
-    std::abort();
-  }
-};
+// Registered with the end of the program: an end that the model did not
+// foresee, in a run in the fuzzer's own process.
+bool unforeseen_end() {
+  if (!g_run) return true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
+               dump(g_run->d).c_str());
+  std::abort();
+}
 
 // Elaborates and runs the design, printing the trace; returns unless the
 // run ends the program.
@@ -250,16 +248,28 @@ void run_design(const Design &d, bool guarded) {
   o.assert_level = static_cast<sim::AssertLevel>(d.assert_level);
   o.activity = static_cast<sim::Activity>(d.activity);
   static StepLog log;
-  static EndGuard guard;
   if (d.observed) sim::kernel().add_observer(&log);
-  if (guarded) sim::kernel().add_observer(&guard);
+  static bool guard_registered = false;
+  if (guarded && !guard_registered) {
+    sim::at_exit(sim::ExitStep::Files, unforeseen_end);
+    guard_registered = true;
+  }
+  sim::set_fault_location(sim::fault_location);
   Run run(d);
   g_run = &run;
   sim::set_phase(sim::Phase::Elaboration);
   run.elaborate();
   sim::set_phase(sim::Phase::Simulation);
   sim::Ending e = sim::kernel().run();
-  const char *how = e == sim::Ending::StopTime ? "stop-time" : e == sim::Ending::DeltaLimit ? "delta-limit" : "no-events";
+  // The closing line, which the program prints from the ending.
+  if (e == sim::Ending::StopTime)
+    std::printf("#info stop-time @%s\n", sim::format_time(o.stop_time).c_str());
+  else if (e == sim::Ending::DeltaLimit)
+    std::printf("#info stop-delta @%s\n", sim::format_time(sim::kernel().now()).c_str());
+  const char *how = e == sim::Ending::StopTime     ? "stop-time"
+                    : e == sim::Ending::DeltaLimit ? "delta-limit"
+                    : e == sim::Ending::NoEvents   ? "no-events"
+                                                   : "stopped";
   std::printf("#end %s @%lld d=%u v:%s\n", how, static_cast<long long>(sim::kernel().now()), sim::kernel().delta(),
               run.values().c_str());
   g_run = nullptr;
@@ -319,6 +329,7 @@ std::vector<std::string> run_kernel(const Design &d) {
     dup2(fds[1], 1);
     ::close(fds[1]);
     alarm(20);  // a kernel that hangs fails the comparison
+    sim::setup_standard_streams();  // flushed however the run ends, as in a program
     run_design(d, false);
     std::fflush(stdout);
     _exit(0);

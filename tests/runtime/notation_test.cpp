@@ -165,7 +165,7 @@ TEST(CommandLine, BadOptionsNameThemselves) {
       {"-g", "unknown option '-g'"},
       {"-gwidth", "invalid generic override '-gwidth'"},
       {"-g=4", "invalid generic override '-g=4'"},
-      {"--wave=x.ghw", "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst="},
+      {"--wave=waves", "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst="},
       {"--vcd=", "missing file name for --vcd="},
       {"--vcdgz=", "missing file name for --vcdgz="},
       {"--fst=", "missing file name for --fst="},

@@ -8,140 +8,26 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run.hpp"
+#include "vcd.hpp"
 
 namespace fs = std::filesystem;
 using simtest::bin;
+using simtest::Change;
+using simtest::parse_vcd;
 using simtest::run;
+using simtest::slurp;
+using simtest::Trace;
 
 namespace {
 
 constexpr int64_t kNs = 1000000;
 constexpr int64_t kUs = 1000 * kNs;
 
-struct Change {
-  int64_t time;
-  std::string value;
-  bool operator==(const Change &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &o, const Change &c) { return o << "#" << c.time << " " << c.value; }
-
-// A VCD file as a reader sees it: each variable under its full path
-// ("noughtrig.uut.cpt"), vector values extended to their full width.
-struct Trace {
-  bool complete = false;  // the header was closed by $enddefinitions
-  std::string date, version, timescale;
-  std::map<std::string, std::string> decl;  // path: "wire 4 [0:3]", "integer 32", ...
-  std::map<std::string, std::string> code;  // path: identifier code
-  std::map<std::string, std::vector<Change>> by_code;
-  int64_t end = -1;  // the last time written
-
-  const std::vector<Change> &changes(const std::string &path) const {
-    static const std::vector<Change> none;
-    auto c = code.find(path);
-    if (c == code.end()) return none;
-    auto it = by_code.find(c->second);
-    return it == by_code.end() ? none : it->second;
-  }
-
-  // The value path holds at time t, after that time's changes.
-  std::string at(const std::string &path, int64_t t) const {
-    std::string v = "?";
-    for (const Change &c : changes(path))
-      if (c.time <= t) v = c.value;
-    return v;
-  }
-
-  // The times at which path takes the value v.
-  std::vector<int64_t> times_of(const std::string &path, const std::string &v) const {
-    std::vector<int64_t> times;
-    for (const Change &c : changes(path))
-      if (c.value == v) times.push_back(c.time);
-    return times;
-  }
-};
-
-// A reader left-extends a short vector value: with '0' after a 0 or 1,
-// with the letter itself otherwise.
-std::string extend(const std::string &bits, size_t width) {
-  if (bits.empty() || bits.size() >= width) return bits;
-  char pad = bits[0] == '0' || bits[0] == '1' ? '0' : bits[0];
-  return std::string(width - bits.size(), pad) + bits;
-}
-
-Trace parse_vcd(const std::string &text) {
-  Trace t;
-  std::istringstream in(text);
-  std::vector<std::string> scope;
-  std::map<std::string, size_t> width;
-  int64_t now = 0;
-  auto until_end = [&](std::string *into) {
-    for (std::string w; in >> w && w != "$end";)
-      if (into) *into += (into->empty() ? "" : " ") + w;
-  };
-  for (std::string tok; in >> tok;) {
-    if (tok == "$date") {
-      until_end(&t.date);
-    } else if (tok == "$version") {
-      until_end(&t.version);
-    } else if (tok == "$timescale") {
-      until_end(&t.timescale);
-    } else if (tok == "$scope") {
-      std::string type, name;
-      in >> type >> name;
-      until_end(nullptr);
-      scope.push_back(name);
-    } else if (tok == "$upscope") {
-      until_end(nullptr);
-      if (!scope.empty()) scope.pop_back();
-    } else if (tok == "$var") {
-      std::string type, code, name, range;
-      size_t w = 0;
-      in >> type >> w >> code >> name;
-      until_end(&range);
-      std::string path;
-      for (const std::string &s : scope) path += s + ".";
-      path += name;
-      t.decl[path] = type + " " + std::to_string(w) + (range.empty() ? "" : " " + range);
-      t.code[path] = code;
-      width[code] = w;
-    } else if (tok == "$enddefinitions") {
-      until_end(nullptr);
-      t.complete = true;
-    } else if (tok == "$dumpvars" || tok == "$end") {
-    } else if (tok[0] == '$') {
-      until_end(nullptr);
-    } else if (tok[0] == '#') {
-      now = std::stoll(tok.substr(1));
-      t.end = now;
-    } else if (tok[0] == 'b' || tok[0] == 'B') {
-      std::string code;
-      in >> code;
-      t.by_code[code].push_back({now, extend(tok.substr(1), width[code])});
-    } else {
-      t.by_code[tok.substr(1)].push_back({now, tok.substr(0, 1)});
-    }
-  }
-  return t;
-}
-
-std::string slurp(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-bool have_tools() {
-  bool ok = access(VCD2FST, X_OK) == 0 && access(FST2VCD, X_OK) == 0;
-  if (!ok) ADD_FAILURE() << "vcd2fst and fst2vcd are needed: install gtkwave (scripts/install-deps.sh)";
-  return ok;
-}
+const std::vector<std::string> kBenches = {"noughtrig", "unityrig", "shiftrig"};
 
 // fst2vcd fails on a file it cannot read, so this also validates the FST.
 Trace read_fst(const std::string &fst) {
@@ -212,20 +98,6 @@ struct Waves {
   std::string slurp_gz() { return run("/bin/sh", {"-c", "zcat '" + dir / "w.vcd.gz" + "'"}).out; }
 };
 
-std::vector<std::string> landed_benches() {
-  std::vector<std::string> names;
-  std::istringstream in(BENCHES);
-  for (std::string n; std::getline(in, n, ',');)
-    if (!n.empty()) names.push_back(n);
-  return names;
-}
-
-bool landed(const std::string &bench) {
-  for (const std::string &b : landed_benches())
-    if (b == bench) return true;
-  return false;
-}
-
 // ---- Command line ---------------------------------------------------------
 
 TEST(WaveOptions, HelpListsThem) {
@@ -238,20 +110,20 @@ TEST(WaveOptions, HelpListsThem) {
 
 TEST(WaveOptions, OwnWaveFormatIsRefusedBeforeElaboration) {
   TempDir dir;
-  simtest::RunResult r = run(bin("wavebench"), {"--wave=" + dir / "w.ghw", "--stop-time=100ns"});
+  simtest::RunResult r = run(bin("wavebench"), {"--wave=" + dir / "waves", "--stop-time=100ns"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("wavebench:error: the runtime's own wave format (--wave=) is not supported; "
                        "write waveforms with --fst=FILE or --vcd=FILE"),
             std::string::npos)
       << r.err;
-  EXPECT_FALSE(fs::exists(dir / "w.ghw"));
+  EXPECT_FALSE(fs::exists(dir / "waves"));
 }
 
 // ---- The fixture's timeline -----------------------------------------------
 
 TEST(WaveFiles, FixtureTimeline) {
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("wavebench", {"--stop-time=101ns"});
   ASSERT_EQ(w.result.status, 0) << w.result.out << w.result.err;
   w.expect_readable();
@@ -303,7 +175,7 @@ TEST(WaveFiles, FixtureTimeline) {
 // ---- Every way a run ends leaves a complete file ---------------------------
 
 TEST(WaveFiles, CompleteWhateverEndsTheRun) {
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   struct Case {
     const char *what, *program;
     std::vector<std::string> args;
@@ -382,7 +254,7 @@ TEST(WaveFiles, WriteErrorsFailClearly) {
               std::string::npos)
         << r.err;
   }
-  const std::string program = landed("noughtrig") ? "noughtrig" : "wavebench";
+  const std::string program = "noughtrig";
   for (const char *option : {"--vcd=", "--vcdgz=", "--fst="}) {
     SCOPED_TRACE(option);
     std::string file = dir / "limited";
@@ -397,11 +269,107 @@ TEST(WaveFiles, WriteErrorsFailClearly) {
   }
 }
 
+// ---- Links, shared paths and failed starts ---------------------------------
+
+// What a folder holds, by name: "-> target" for a link, "vcd", "gz" or
+// "fst" for a waveform file its reader takes, the text of any other file.
+std::map<std::string, std::string> folder(const fs::path &dir) {
+  std::map<std::string, std::string> left;
+  for (const fs::directory_entry &e : fs::directory_iterator(dir)) {
+    std::string &what = left[e.path().filename().string()];
+    if (e.is_symlink()) {
+      what = "-> " + fs::read_symlink(e.path()).string();
+      continue;
+    }
+    std::string text = slurp(e.path().string());
+    if (e.is_directory()) what = "folder";
+    else if (text.rfind("$date", 0) == 0) what = "vcd";
+    else if (text.rfind("\x1f\x8b", 0) == 0) what = "gz";
+    else if (!text.empty() && text[0] == 0 && run(FST2VCD, {e.path().string()}).status == 0) what = "fst";
+    else what = text;
+  }
+  return left;
+}
+
+TEST(WaveFiles, LinksSharedPathsAndFailedStarts) {
+  ASSERT_TRUE(simtest::converters());
+  struct Case {
+    const char *what;
+    std::vector<std::string> setup;    // shell commands run in the folder first
+    std::vector<std::string> options;  // DIR stands for the folder
+    int status;
+    std::string error;                        // part of what the run prints
+    std::map<std::string, std::string> left;  // what the folder holds after
+    int file_blocks = 0;                      // ulimit -f for the run, if not 0
+  };
+  const std::string open = "wavebench:error: cannot open waveform file ", write = "wavebench:error: cannot write waveform file ", same = "the same file as ",
+                    stopped = "wavebench:info: simulation stopped by --stop-time @1us";
+  const Case cases[] = {
+      {"a link writes the file it names",
+       {"echo precious > t.txt", "ln -s t.txt l.fst", "ln -s t.vcd l.vcd", "echo old > t.vcd"},
+       {"--fst=DIR/l.fst", "--vcd=DIR/l.vcd"}, 0, stopped,
+       {{"t.txt", "fst"}, {"l.fst", "-> t.txt"}, {"t.vcd", "vcd"}, {"l.vcd", "-> t.vcd"}}},
+      {"a hard link shows the file under both names",
+       {"echo precious > t.txt", "ln t.txt h.fst"}, {"--fst=DIR/h.fst"}, 0, stopped,
+       {{"t.txt", "fst"}, {"h.fst", "fst"}}},
+      {"a link to nothing creates the file it names",
+       {"ln -s t.vcd d.vcd", "ln -s t.fst d.fst"}, {"--vcd=DIR/d.vcd", "--fst=DIR/d.fst"}, 0, stopped,
+       {{"t.vcd", "vcd"}, {"d.vcd", "-> t.vcd"}, {"t.fst", "fst"}, {"d.fst", "-> t.fst"}}},
+      {"a writable file in a folder that is not",
+       {"mkdir ro", "echo old > ro/w.fst", "chmod 555 ro"}, {"--fst=DIR/ro/w.fst"}, 0, stopped,
+       {{"ro", "folder"}}},
+      {"a path that fails leaves the files before it",
+       {"echo good > good.vcd"}, {"--vcd=DIR/good.vcd", "--vcdgz=DIR/new.gz", "--fst=DIR/nodir/x.fst"}, 1,
+       open + "'DIR/nodir/x.fst': No such file or directory", {{"good.vcd", "good\n"}}},
+      {"a failed elaboration leaves the files",
+       {"echo good > good.vcd", "echo good > good.fst"}, {"--vcd=DIR/good.vcd", "--fst=DIR/good.fst", "--vcdgz=DIR/new.gz", "-gx=1"},
+       1, "error during elaboration", {{"good.vcd", "good\n"}, {"good.fst", "good\n"}}},
+      {"one path twice", {}, {"--vcd=DIR/same", "--vcdgz=DIR/same"}, 1,
+       open + "'DIR/same': " + same + "--vcd=DIR/same", {}},
+      {"one file in two spellings", {"echo keep > same"}, {"--vcd=DIR/same", "--fst=DIR/./same"}, 1,
+       open + "'DIR/./same': " + same + "--vcd=DIR/same", {{"same", "keep\n"}}},
+      {"two links to one file", {"echo keep > t", "ln -s t a", "ln -s t b"}, {"--vcdgz=DIR/a", "--fst=DIR/b"}, 1,
+       open + "'DIR/b': " + same + "--vcdgz=DIR/a", {{"t", "keep\n"}, {"a", "-> t"}, {"b", "-> t"}}},
+      {"two names of one file", {"echo keep > t", "ln t h"}, {"--vcd=DIR/t", "--fst=DIR/h"}, 1,
+       open + "'DIR/h': " + same + "--vcd=DIR/t", {{"t", "keep\n"}, {"h", "keep\n"}}},
+      {"a full disk through a link", {"ln -s /dev/full f"}, {"--vcd=DIR/f"}, 1,
+       write + "'DIR/f': No space left on device", {{"f", "-> /dev/full"}}},
+      {"FST through a link to a device", {"ln -s /dev/full f"}, {"--fst=DIR/f"}, 1,
+       open + "'DIR/f': not a regular file", {{"f", "-> /dev/full"}}},
+      {"a write error through links removes the files, not the links",
+       {"echo old > t.vcd", "ln -s t.vcd l.vcd", "echo old > t.fst", "ln -s t.fst l.fst", "ln -s t.gz l.gz"},
+       {"--vcd=DIR/l.vcd", "--fst=DIR/l.fst", "--vcdgz=DIR/l.gz"}, 1, write + "'DIR/l.fst': File too large",
+       {{"l.vcd", "-> t.vcd"}, {"l.fst", "-> t.fst"}, {"l.gz", "-> t.gz"}}, 1},
+      {"a write error leaves another name of the file empty", {"echo old > t", "ln t h"}, {"--vcd=DIR/h"}, 1,
+       write + "'DIR/h': File too large", {{"t", ""}}, 1},
+  };
+  auto expand = [](std::string text, const std::string &dir) {
+    for (size_t at; (at = text.find("DIR")) != std::string::npos;) text.replace(at, 3, dir);
+    return text;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string d = dir.path.string();
+    for (const std::string &command : c.setup) ASSERT_EQ(run("/bin/sh", {"-c", "cd '" + d + "' && " + command}).status, 0);
+    std::string command = c.file_blocks ? "trap '' XFSZ; ulimit -f " + std::to_string(c.file_blocks) + "; " : "";
+    command += "exec '" + bin("wavebench") + "' --stop-time=1us";
+    for (const std::string &o : c.options) command += " '" + expand(o, d) + "'";
+    simtest::RunResult r = run("/bin/sh", {"-c", command});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((r.out + r.err).find(expand(c.error, d)), std::string::npos) << r.out << r.err;
+    if (fs::exists(dir.path / "ro")) {
+      EXPECT_EQ(folder(dir.path / "ro"), (std::map<std::string, std::string>{{"w.fst", "fst"}}));
+      fs::permissions(dir.path / "ro", fs::perms::owner_all);
+    }
+    EXPECT_EQ(folder(dir.path), c.left);
+  }
+}
+
 // ---- The benches ------------------------------------------------------------
 
 TEST(BenchWaves, NoughtrigTimeline) {
-  if (!landed("noughtrig")) GTEST_SKIP() << "noughtrig has not landed";
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("noughtrig", {"--stop-time=10200us"});
   ASSERT_EQ(w.result.status, 0) << w.result.err;
   w.expect_readable();
@@ -447,8 +415,7 @@ TEST(BenchWaves, NoughtrigTimeline) {
 }
 
 TEST(BenchWaves, ShiftrigSoutFollowsTheFrame) {
-  if (!landed("shiftrig")) GTEST_SKIP() << "shiftrig has not landed";
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("shiftrig", {"--stop-time=2us"});
   ASSERT_EQ(w.result.status, 0) << w.result.err;
   w.expect_readable();
@@ -468,8 +435,8 @@ TEST(BenchWaves, ShiftrigSoutFollowsTheFrame) {
 }
 
 TEST(BenchWaves, EveryBenchRoundTrips) {
-  if (!have_tools()) return;
-  for (const std::string &bench : landed_benches()) {
+  ASSERT_TRUE(simtest::converters());
+  for (const std::string &bench : kBenches) {
     SCOPED_TRACE(bench);
     Waves w(bench, {"--stop-time=500us"});
     EXPECT_EQ(w.result.status, 0) << w.result.err;

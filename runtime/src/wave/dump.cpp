@@ -10,6 +10,7 @@
 #include "messages.hpp"
 #include "report.hpp"
 #include "wave/format.hpp"
+#include "wave/target.hpp"
 
 namespace sim::wave {
 
@@ -30,9 +31,8 @@ uint32_t bits_for(uint32_t count) {
   return bits;
 }
 
-void print_error(const char *what, const std::string &path, const std::string &reason) {
-  std::fprintf(stderr, "%s%s%s'%s': %s\n", program_name().c_str(), msg::kErrorTag, what, path.c_str(),
-               reason.c_str());
+void file_error(const char *what, const std::string &path, const std::string &reason) {
+  print_error(stderr, std::string(what) + "'" + path + "': " + reason);
 }
 
 std::string utc_now() {
@@ -44,17 +44,48 @@ std::string utc_now() {
   return text;
 }
 
+// One waveform option: the file it names and, once the run starts, the
+// writer of its format.
+struct File {
+  const char *option;  // "--vcd=", ...
+  bool fst, gzip;
+  Target target;
+  std::unique_ptr<Format> format;
+};
+
 // Collects the design's variables in one walk, then feeds every format.
 class Dump final : public StepObserver, private ScopeVisitor {
  public:
-  std::vector<std::unique_ptr<Format>> formats;
+  std::vector<File> files;  // in the order of the options' list
+
+  // Empties each file and starts its writer; false after printing why one
+  // could not start. FST goes first: its writer writes the file as it is
+  // created, and needs resources that might be missing.
+  bool open_writers() {
+    for (bool fst : {true, false}) {
+      for (File &f : files) {
+        if (f.fst != fst) continue;
+        std::string reason;
+        if (f.target.truncate(reason)) {
+          int fd = f.target.release();
+          f.format = f.fst ? open_fst(fd, f.target.path(), reason) : open_vcd(fd, f.target.path(), f.gzip, reason);
+        }
+        if (!f.format) {
+          file_error(msg::kWaveCannotOpen, f.target.path(), reason);
+          return false;
+        }
+      }
+    }
+    for (File &f : files) formats_.push_back(f.format.get());
+    return true;
+  }
 
   void start() {
     walk_design(*this);
     for (Variable &v : vars_)
       if (alias_index_[v.index] >= 0) v.alias_of = &vars_[static_cast<size_t>(alias_index_[v.index])];
     Header h{utc_now(), program_name() + " (dccrig " SIM_VERSION ")"};
-    for (auto &f : formats) {
+    for (auto &f : formats_) {
       f->begin_header(h);
       for (const Event &e : events_) {
         switch (e.what) {
@@ -98,8 +129,12 @@ class Dump final : public StepObserver, private ScopeVisitor {
   // could not be written.
   bool finish(Time now) {
     if (!started_) {
-      // Nothing was elaborated: the files would hold nothing.
-      for (auto &f : formats) f->discard();
+      // The run did not start: the files would hold nothing, and those
+      // that were there stay as they were.
+      for (File &f : files) {
+        if (f.format) f.format->discard();
+        f.target.abandon();
+      }
       return true;
     }
     if (!initial_written_) {
@@ -113,10 +148,11 @@ class Dump final : public StepObserver, private ScopeVisitor {
       write_changes(now);
     }
     bool ok = true;
-    for (auto &f : formats) {
+    for (File &f : files) {
       std::string reason;
-      if (!f->close(now, reason)) {
-        print_error(msg::kWaveCannotWrite, f->path(), reason);
+      if (!f.format->close(now, reason)) {
+        file_error(msg::kWaveCannotWrite, f.format->path(), reason);
+        f.target.remove();
         ok = false;
       }
     }
@@ -133,7 +169,7 @@ class Dump final : public StepObserver, private ScopeVisitor {
 
   void write_initial(Time now) {
     for (const Variable &v : vars_) refresh(v);
-    for (auto &f : formats) f->initial_values(now, vars_);
+    for (auto &f : formats_) f->initial_values(now, vars_);
     initial_written_ = true;
   }
 
@@ -141,7 +177,7 @@ class Dump final : public StepObserver, private ScopeVisitor {
   // the rest would be lost.
   void write_changes(Time now) {
     if (dirty_.empty()) return;
-    for (auto &f : formats) {
+    for (auto &f : formats_) {
       f->time(now);
       for (const Variable *v : dirty_)
         if (f->carries(v->kind)) f->value(*v);
@@ -218,6 +254,7 @@ class Dump final : public StepObserver, private ScopeVisitor {
     vars_.push_back(std::move(v));
   }
 
+  std::vector<Format *> formats_;  // the writers of files
   std::vector<Variable> vars_;
   std::vector<int32_t> alias_index_;               // by variable: the variable it shows, or -1
   std::vector<std::vector<uint32_t>> by_signal_;   // by signal id: the variables that stream it
@@ -237,10 +274,12 @@ Dump *g_dump = nullptr;
 
 void open_files(const Options &options) {
   struct Request {
+    const char *option;
     const std::string &path;
     bool fst, gzip;
   };
-  const Request requests[] = {{options.vcd, false, false}, {options.vcdgz, false, true}, {options.fst, true, false}};
+  const Request requests[] = {
+      {"--vcd=", options.vcd, false, false}, {"--vcdgz=", options.vcdgz, false, true}, {"--fst=", options.fst, true, false}};
   for (const Request &r : requests) {
     if (r.path.empty()) continue;
     if (!g_dump) {
@@ -249,17 +288,29 @@ void open_files(const Options &options) {
       at_exit(ExitStep::Files, [] { return g_dump->finish(kernel().now()); });
     }
     std::string reason;
-    std::unique_ptr<Format> f = r.fst ? open_fst(r.path, reason) : open_vcd(r.path, r.gzip, reason);
-    if (!f) {
-      print_error(msg::kWaveCannotOpen, r.path, reason);
-      finish(1);  // discards the files opened so far
+    File f{r.option, r.fst, r.gzip, Target(), nullptr};
+    bool ok = f.target.open(r.path, r.fst, reason);
+    if (ok) {
+      // Two writers on one file would each overwrite the other's output.
+      for (const File &other : g_dump->files)
+        if (ok && other.target.same_file(f.target)) {
+          reason = std::string(msg::kWaveSameFile) + other.option + other.target.path();
+          ok = false;
+        }
+      g_dump->files.push_back(std::move(f));
     }
-    g_dump->formats.push_back(std::move(f));
+    if (ok && r.fst) ok = fst_temporaries_available(reason);
+    if (!ok) {
+      file_error(msg::kWaveCannotOpen, r.path, reason);
+      finish(1);  // closes the files opened so far, removes those it created
+    }
   }
 }
 
 void start() {
-  if (g_dump) g_dump->start();
+  if (!g_dump) return;
+  if (!g_dump->open_writers()) finish(1);
+  g_dump->start();
 }
 
 }  // namespace sim::wave

@@ -73,12 +73,17 @@ class Format {
   // Completes the file at end time t. Returns false with error set to the
   // reason when something could not be written.
   virtual bool close(Time t, std::string &error) = 0;
-  // Closes and removes the file: nothing useful was written.
+  // Closes without completing the file: nothing useful was written.
   virtual void discard() = 0;
 };
 
-// Open the file at path or return null with error set to the reason.
-std::unique_ptr<Format> open_vcd(const std::string &path, bool gzip, std::string &error);
-std::unique_ptr<Format> open_fst(const std::string &path, std::string &error);
+// A writer on fd, the open file named path on the command line, which it
+// owns from then on; or null with error set to the reason.
+std::unique_ptr<Format> open_vcd(int fd, const std::string &path, bool gzip, std::string &error);
+std::unique_ptr<Format> open_fst(int fd, const std::string &path, std::string &error);
+
+// Whether the FST writer can keep its temporary files; false with error set
+// to the reason.
+bool fst_temporaries_available(std::string &error);
 
 }  // namespace sim::wave

@@ -1,14 +1,12 @@
 // FST through the FST writer library: the nine logic values as they are,
 // integers in 32 bits, and enumerations with their literal names.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "fstapi.h"
+#include "messages.hpp"
 #include "wave/format.hpp"
 #include "wave/fst_io.h"
 
@@ -102,13 +100,24 @@ class Fst final : public Format {
 
   void value(const Variable &v) override {
     fstHandle h = handles_[v.index];
+    // The library buffers a section's changes in memory, up to 128 MiB,
+    // and a copy as it packs them: flushed at kSectionBytes instead (a
+    // change takes its value, an offset and a time index).
+    if ((section_bytes_ += v.width + 6) >= kSectionBytes) {
+      section_bytes_ = 0;
+      fstWriterFlushContext(ctx_);
+    }
     switch (v.kind) {
-      case Kind::Logic:
+      case Kind::Logic: {
+        uint8_t e = v.logic(0);
+        fstWriterEmitValueChange(ctx_, h, &kLogicChar[e < 9 ? e : 1]);
+        break;
+      }
       case Kind::LogicVector:
         scratch_.resize(v.width);
         for (uint32_t i = 0; i < v.width; ++i) {
           uint8_t e = v.logic(i);
-          scratch_[i] = e < 9 ? kLogicChar[e] : 'x';
+          scratch_[i] = kLogicChar[e < 9 ? e : 1];
         }
         fstWriterEmitValueChange(ctx_, h, scratch_.data());
         break;
@@ -130,15 +139,13 @@ class Fst final : public Format {
     ctx_ = nullptr;
     int err = sim_fst_io_error();
     if (!seek_failed && err == 0) return true;
-    error = err > 0 ? std::strerror(err) : "write error";
-    ::unlink(path_.c_str());
+    error = err > 0 ? std::strerror(err) : msg::kWaveWriteError;
     return false;
   }
 
   void discard() override {
     fstWriterClose(ctx_);
     ctx_ = nullptr;
-    ::unlink(path_.c_str());
   }
 
  private:
@@ -159,8 +166,11 @@ class Fst final : public Format {
     return it->second;
   }
 
+  static constexpr size_t kSectionBytes = 4 << 20;
+
   std::string path_;
   void *ctx_;
+  size_t section_bytes_ = 0;  // value changes of the section so far
   std::vector<fstHandle> handles_;  // by variable index; a port has its signal's
   std::map<const __sim_rti_type *, fstEnumHandle> enums_;
   std::vector<char> scratch_;
@@ -169,28 +179,27 @@ class Fst final : public Format {
 
 }  // namespace
 
-std::unique_ptr<Format> open_fst(const std::string &path, std::string &error) {
-  // The library replaces the file at path (it removes it first) and seeks
-  // in it, so it gets nothing but a regular file: never a device.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-    return nullptr;
-  }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  ::close(fd);
+std::unique_ptr<Format> open_fst(int fd, const std::string &path, std::string &error) {
   sim_fst_io_reset();
-  void *ctx = fstWriterCreate(path.c_str(), 1);
+  errno = 0;
+  void *ctx = sim_fst_writer_create(fd, path.c_str());
   if (!ctx) {
     error = std::strerror(errno ? errno : EIO);
-    ::unlink(path.c_str());
     return nullptr;
   }
+  // LZ4 packs the value changes at a fraction of zlib's cost.
+  fstWriterSetPackType(ctx, FST_WR_PT_LZ4);
   return std::make_unique<Fst>(path, ctx);
+}
+
+bool fst_temporaries_available(std::string &error) {
+  FILE *probe = std::tmpfile();
+  if (!probe) {
+    error = std::string(msg::kWaveNoTemporary) + std::strerror(errno);
+    return false;
+  }
+  std::fclose(probe);
+  return true;
 }
 
 }  // namespace sim::wave

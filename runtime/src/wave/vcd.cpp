@@ -1,13 +1,12 @@
 // VCD, plain or gzip-compressed: one-bit wires for std_logic, one vector
 // per logic array, 32-bit integers; other enumerations have no VCD form.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "messages.hpp"
 #include "wave/format.hpp"
 
 namespace sim::wave {
@@ -73,7 +72,7 @@ class GzipSink final : public Sink {
     gz_ = nullptr;
     int rc = gzclose(gz);
     if (rc == Z_OK) return true;
-    if (error.empty()) error = rc == Z_ERRNO ? std::strerror(errno) : "compression failed";
+    if (error.empty()) error = rc == Z_ERRNO ? std::strerror(errno) : msg::kWaveCompressionFailed;
     return false;
   }
 
@@ -101,8 +100,8 @@ std::string id_code(uint32_t n) {
 
 class Vcd final : public Format {
  public:
-  Vcd(std::string path, std::unique_ptr<Sink> sink, bool regular)
-      : path_(std::move(path)), sink_(std::move(sink)), regular_(regular), buffer_(kBufferSize) {}
+  Vcd(std::string path, std::unique_ptr<Sink> sink)
+      : path_(std::move(path)), sink_(std::move(sink)), buffer_(kBufferSize) {}
 
   const std::string &path() const override { return path_; }
   bool carries(Kind kind) const override { return kind != Kind::Enum; }
@@ -187,17 +186,11 @@ class Vcd final : public Format {
     if (t > last_time_) time(t);
     flush();
     bool ok = ok_ && sink_->close();
-    if (!ok) {
-      error = sink_->error;
-      if (regular_) ::unlink(path_.c_str());
-    }
+    if (!ok) error = sink_->error;
     return ok;
   }
 
-  void discard() override {
-    sink_->close();
-    if (regular_) ::unlink(path_.c_str());
-  }
+  void discard() override { sink_->close(); }
 
  private:
   static constexpr size_t kBufferSize = 1 << 18;
@@ -262,7 +255,6 @@ class Vcd final : public Format {
 
   std::string path_;
   std::unique_ptr<Sink> sink_;
-  bool regular_;  // a file of its own, removed when it cannot be completed
   bool ok_ = true;
   std::vector<char> buffer_;
   size_t used_ = 0;
@@ -273,21 +265,13 @@ class Vcd final : public Format {
 
 }  // namespace
 
-std::unique_ptr<Format> open_vcd(const std::string &path, bool gzip, std::string &error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return nullptr;
-  }
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+std::unique_ptr<Format> open_vcd(int fd, const std::string &path, bool gzip, std::string &error) {
   std::unique_ptr<Sink> sink;
   if (gzip) {
     gzFile gz = gzdopen(fd, "wb");
     if (!gz) {
-      error = "cannot start compression";
+      error = msg::kWaveNoCompression;
       ::close(fd);
-      if (regular) ::unlink(path.c_str());
       return nullptr;
     }
     gzbuffer(gz, 1 << 18);
@@ -295,7 +279,7 @@ std::unique_ptr<Format> open_vcd(const std::string &path, bool gzip, std::string
   } else {
     sink = std::make_unique<FileSink>(fd);
   }
-  return std::make_unique<Vcd>(path, std::move(sink), regular);
+  return std::make_unique<Vcd>(path, std::move(sink));
 }
 
 }  // namespace sim::wave

@@ -220,10 +220,13 @@ class StepLog : public sim::StepObserver {
   }
 };
 
-// Registered with the end of the program: an end that the model did not
-// foresee, in a run in the fuzzer's own process.
+bool g_guarded = false;  // the design running now runs in the fuzzer's own process
+
+// Registered with the end of the program (and so inherited by the children
+// forked later): an end that the model did not foresee, in a run in the
+// fuzzer's own process.
 bool unforeseen_end() {
-  if (!g_run) return true;
+  if (!g_run || !g_guarded) return true;
   std::fflush(stdout);
   std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
                dump(g_run->d).c_str());
@@ -250,6 +253,7 @@ void run_design(const Design &d, bool guarded) {
   static StepLog log;
   if (d.observed) sim::kernel().add_observer(&log);
   static bool guard_registered = false;
+  g_guarded = guarded;
   if (guarded && !guard_registered) {
     sim::at_exit(sim::ExitStep::Files, unforeseen_end);
     guard_registered = true;

@@ -35,7 +35,7 @@ inline Process *current_process() {
 Process *waiting_process(__sim_time t, const char *file, int32_t line) {
   Process *p = current_process();
   if (p->sensitized) fatal(msg::kWaitInSensitized);
-  if (t < 0) fatal(std::string(msg::kNegativeDelay) + " in wait at " + (file ? file : "?") + ":" + std::to_string(line));
+  if (t < 0) fatal(std::string(msg::kNegativeWait) + (file ? file : msg::kUnknown) + ":" + std::to_string(line));
   return p;
 }
 
@@ -80,7 +80,7 @@ void __sim_rti_add_top(uint32_t nslots, const __sim_rti_block **packages, const 
 
 void __sim_rti_add_package(const __sim_rti_block *package) {
   Top &t = top();
-  if (!t.packages || t.npackages >= t.nslots) fatal("package list full", false);
+  if (!t.packages || t.npackages >= t.nslots) fatal(msg::kPackageListFull, false);
   t.packages[t.npackages++] = package;
 }
 
@@ -166,11 +166,11 @@ void __sim_ieee_assert_failed(const __sim_str *m, int severity, const __sim_loca
 }
 
 void __sim_bound_check_failed(const char *file, int32_t line) {
-  fatal(std::string(msg::kBoundCheck) + (file ? file : "?") + ":" + std::to_string(line));
+  fatal(std::string(msg::kBoundCheck) + (file ? file : msg::kUnknown) + ":" + std::to_string(line));
 }
 
 void __sim_program_error(const char *file, int32_t line, int32_t code) {
-  fatal(std::string(msg::kUnknownErrorCode) + std::to_string(code) + " at " + (file ? file : "?") + ":" +
+  fatal(std::string(msg::kUnknownErrorCode) + std::to_string(code) + msg::kAt + (file ? file : msg::kUnknown) + ":" +
             std::to_string(line),
         false);
 }

@@ -17,7 +17,7 @@ namespace {
 
 const char *unit_name(const __sim_rti_block *body) {
   const auto *unit = reinterpret_cast<const __sim_rti_block *>(body->parent);
-  return unit ? unit->name : "?";
+  return unit ? unit->name : msg::kUnknown;
 }
 
 // The instance slot that holds a record, or null at the top.
@@ -30,7 +30,7 @@ void *parent_record(const __sim_instance_slot *slot) {
 }
 
 std::string position(const char *file, int32_t line, int32_t col) {
-  return std::string(file ? file : "?") + ":" + std::to_string(line) + ":" + std::to_string(col);
+  return std::string(file ? file : msg::kUnknown) + ":" + std::to_string(line) + ":" + std::to_string(col);
 }
 
 uint32_t element_count(const __sim_rti_type *t) { return t && t->kind == SIM_RTI_TYPE_ARRAY ? t->length : 1; }
@@ -71,7 +71,7 @@ void walk_record(ScopeVisitor &v, void *record, const char *scope_name) {
 }  // namespace
 
 std::string process_path(const Process &p) {
-  std::string path = std::string(".") + (p.rti ? p.rti->name : "?");
+  std::string path = std::string(".") + (p.rti ? p.rti->name : msg::kUnknown);
   void *record = p.record;
   while (record) {
     const __sim_rti_block *body = static_cast<__sim_instance_head *>(record)->rti;
@@ -90,19 +90,20 @@ std::vector<std::string> process_backtrace(const Process &p) {
   std::vector<std::string> lines;
   const __sim_rti_block *body = static_cast<__sim_instance_head *>(p.record)->rti;
   if (p.rti)
-    lines.push_back(std::string("  process ") + p.rti->name + " at " + position(body->file, p.rti->line, p.rti->col));
+    lines.push_back(msg::kTraceProcess + std::string(p.rti->name) + msg::kAt +
+                    position(body->file, p.rti->line, p.rti->col));
   void *record = p.record;
   while (record) {
     const __sim_rti_block *b = static_cast<__sim_instance_head *>(record)->rti;
     const __sim_instance_slot *slot = slot_of(record);
     if (!slot) {
-      lines.push_back(std::string("  top ") + unit_name(b) + "(" + b->name + ") at " +
+      lines.push_back(msg::kTraceTop + std::string(unit_name(b)) + "(" + b->name + ")" + msg::kAt +
                       position(b->file, b->line, b->col));
       break;
     }
     record = parent_record(slot);
     const __sim_rti_block *pb = static_cast<__sim_instance_head *>(record)->rti;
-    lines.push_back(std::string("  instance ") + slot->rti->name + " of " + unit_name(b) + " at " +
+    lines.push_back(msg::kTraceInstance + std::string(slot->rti->name) + msg::kTraceOf + unit_name(b) + msg::kAt +
                     position(pb->file, slot->rti->line, slot->rti->col));
   }
   return lines;
@@ -120,7 +121,7 @@ std::vector<std::string> fault_location() {
   char when[32];
   format_time(kernel().now(), when);
   char line[96];
-  std::snprintf(line, sizeof line, "  at @%s, delta cycle %u", when, kernel().delta());
+  std::snprintf(line, sizeof line, msg::kAtDelta, when, kernel().delta());
   lines.push_back(line);
   for (std::string &l : process_backtrace(*p)) lines.push_back(std::move(l));
   return lines;

@@ -31,7 +31,7 @@ const char *check_flags(const char *flags) {
 }
 
 void usage_error(const std::string &text) {
-  std::fprintf(stderr, "%s%s%s\n", program_name().c_str(), msg::kErrorTag, text.c_str());
+  print_error(stderr, text);
   std::fprintf(stderr, msg::kTryHelp, program_name().c_str());
   std::fputc('\n', stderr);
   finish(1);
@@ -39,10 +39,10 @@ void usage_error(const std::string &text) {
 
 const char *signal_name(int sig) {
   switch (sig) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    case SIGHUP: return "SIGHUP";
-    default: return "a signal";
+    case SIGINT: return msg::kSigint;
+    case SIGTERM: return msg::kSigterm;
+    case SIGHUP: return msg::kSighup;
+    default: return msg::kOtherSignal;
   }
 }
 
@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
   kernel().options = parsed.options;
 
   if (const char *err = check_flags(__sim_flag_string)) {
-    std::printf("%s%s%s\n", program_name().c_str(), msg::kErrorTag, err);
+    print_error(stdout, err);
     finish(1);
   }
 

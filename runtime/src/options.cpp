@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "messages.hpp"
+
 namespace sim {
 
 namespace {
@@ -31,8 +33,8 @@ std::string shown(std::string_view text) {
 }
 
 std::string bad_value(std::string_view option, std::string_view value, std::string_view expected) {
-  return "invalid value '" + shown(value) + "' for " + std::string(option) + ": expected " +
-         std::string(expected);
+  return msg::kInvalidValue + shown(value) + msg::kInvalidValueFor + std::string(option) +
+         msg::kInvalidValueExpected + std::string(expected);
 }
 
 // The options written --NAME=VALUE, with the name the help text gives the
@@ -46,17 +48,14 @@ constexpr ValueOption kValueOptions[] = {
     {"--stop-time", "TIME"}, {"--stop-delta", "N"}, {"--assert-level", "LEVEL"}, {"--ieee-asserts", "MODE"},
     {"--activity", "LEVEL"}, {"--vcd", "FILE"},     {"--vcdgz", "FILE"},         {"--fst", "FILE"}};
 
-constexpr char kNoWave[] =
-    "the runtime's own wave format (--wave=) is not supported; write waveforms with --fst=FILE or --vcd=FILE";
-
 // The error for an argument that is no option.
 std::string not_an_option(std::string_view arg) {
   for (const ValueOption &option : kValueOptions)
     if (arg == option.name)
-      return "missing value for " + std::string(option.name) + ": write it as " + option.name + "=" +
+      return msg::kMissingValue + std::string(option.name) + msg::kMissingValueWrite + option.name + "=" +
              option.value;
-  if (arg == "--wave") return kNoWave;
-  return "unknown option '" + shown(arg) + "'";
+  if (arg == "--wave") return msg::kNoWave;
+  return msg::kUnknownOption + shown(arg) + "'";
 }
 
 }  // namespace
@@ -73,9 +72,7 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
     } else if (take_value(arg, "--stop-time", v)) {
       auto t = parse_time(v);
       if (!t) {
-        r.error = bad_value("--stop-time", v,
-                            "a whole number of fs, ps, ns, us, ms, sec, min or hr (such as 10200us), "
-                            "not beyond the largest time");
+        r.error = bad_value("--stop-time", v, msg::kExpectTime);
         return r;
       }
       o.stop_time = *t;
@@ -83,7 +80,7 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       uint32_t n = 0;
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (v.empty() || ec != std::errc() || end != v.data() + v.size() || n == 0 || n > INT32_MAX) {
-        r.error = bad_value("--stop-delta", v, "a whole number from 1 to 2147483647");
+        r.error = bad_value("--stop-delta", v, msg::kExpectDelta);
         return r;
       }
       o.stop_delta = n;
@@ -95,14 +92,14 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       for (auto &[name, level] : levels)
         if (v == name) o.assert_level = level, found = true;
       if (!found) {
-        r.error = bad_value("--assert-level", v, "note, warning, error, failure or none");
+        r.error = bad_value("--assert-level", v, msg::kExpectAssertLevel);
         return r;
       }
     } else if (take_value(arg, "--ieee-asserts", v)) {
       if (v == "enable") o.ieee_asserts = true;
       else if (v == "disable") o.ieee_asserts = false;
       else {
-        r.error = bad_value("--ieee-asserts", v, "enable or disable");
+        r.error = bad_value("--ieee-asserts", v, msg::kExpectIeeeAsserts);
         return r;
       }
     } else if (take_value(arg, "--activity", v)) {
@@ -110,25 +107,25 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
       else if (v == "min") o.activity = Activity::Min;
       else if (v == "all") o.activity = Activity::All;
       else {
-        r.error = bad_value("--activity", v, "none, min or all");
+        r.error = bad_value("--activity", v, msg::kExpectActivity);
         return r;
       }
     } else if (take_value(arg, "--vcd", v) || take_value(arg, "--vcdgz", v) || take_value(arg, "--fst", v)) {
       std::string_view option = arg.substr(0, arg.find('='));
       if (v.empty()) {
-        r.error = "missing file name for " + std::string(option) + "=";
+        r.error = msg::kMissingFile + std::string(option) + "=";
         return r;
       }
       std::string &file = option == "--vcd" ? o.vcd : option == "--vcdgz" ? o.vcdgz : o.fst;
       file = v;
     } else if (take_value(arg, "--wave", v)) {
-      r.error = kNoWave;
+      r.error = msg::kNoWave;
       return r;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "-g") {
       std::string_view assignment = arg.substr(2);
       size_t eq = assignment.find('=');
       if (eq == std::string_view::npos || eq == 0) {
-        r.error = "invalid generic override '" + shown(arg) + "': expected -gNAME=VALUE";
+        r.error = msg::kBadGeneric + shown(arg) + msg::kBadGenericExpected;
         return r;
       }
       o.generics.emplace_back(std::string(assignment.substr(0, eq)), std::string(assignment.substr(eq + 1)));
@@ -141,29 +138,7 @@ ParseResult parse_options(const std::vector<std::string_view> &args) {
 }
 
 std::string help_text(std::string_view prog) {
-  std::string p(prog);
-  return "Usage: " + p + " [OPTION]...\n"
-         "Simulates the design and its test bench.\n"
-         "\n"
-         "Options:\n"
-         "  --stop-time=TIME      end the run at TIME: a whole number with a unit\n"
-         "                        (fs, ps, ns, us, ms, sec, min, hr), as 10200us\n"
-         "  --stop-delta=N        end the run after N delta cycles at one time (default 5000)\n"
-         "  --assert-level=LEVEL  stop at an assertion of LEVEL or above: note, warning,\n"
-         "                        error, failure (default) or none\n"
-         "  --ieee-asserts=MODE   enable (default) or disable the standard packages' assertions\n"
-         "  --activity=LEVEL      track signal activity: none, min (default) or all\n"
-         "  -gNAME=VALUE          override the generic NAME of the top unit\n"
-         "  --vcd=FILE            write the signals' waveforms to FILE in VCD\n"
-         "  --vcdgz=FILE          the same, gzip-compressed\n"
-         "  --fst=FILE            write the waveforms to FILE in FST, with the\n"
-         "                        enumeration signals the VCD forms leave out\n"
-         "  --stats               print the kernel's counters on standard error at the end\n"
-         "  --help                print this text and exit\n"
-         "\n"
-         "A repeated option takes its last value.\n"
-         "Exit status: 0 at the stop time, the delta-cycle limit or the end of events;\n"
-         "1 after a stopping assertion, a run-time error or a bad command line.\n";
+  return msg::kHelpUsage + std::string(prog) + msg::kHelpText;
 }
 
 }  // namespace sim

@@ -53,10 +53,10 @@ Descriptor descriptor(int fd) {
 // Flushes both streams; a stream that failed is told on the other one.
 bool flush_standard_streams() {
   bool err_ok = std::fflush(stderr) == 0 && !std::ferror(stderr);
-  if (!err_ok) put_line(g_program + msg::kErrorTag + msg::kStderrWrite);
+  if (!err_ok) print_error(stdout, msg::kStderrWrite);
   bool out_ok = std::fflush(stdout) == 0 && !std::ferror(stdout);
   if (!out_ok && err_ok) {
-    std::fprintf(stderr, "%s%s%s\n", g_program.c_str(), msg::kErrorTag, msg::kStdoutWrite);
+    print_error(stderr, msg::kStdoutWrite);
     std::fflush(stderr);
   }
   return out_ok && err_ok;
@@ -96,9 +96,9 @@ void print_report(Time now, const __sim_location *loc, int severity, const char 
   format_time(now, when);
   if (severity < 0 || severity > 3) severity = 3;
   // The file name has any length; what follows it is bounded.
-  put(loc && loc->file ? loc->file : "?");
+  put(loc && loc->file ? loc->file : msg::kUnknown);
   char rest[128];
-  int n = std::snprintf(rest, sizeof rest, ":%d:%d:@%s:(%s %s): ", loc ? loc->line : 0, loc ? loc->col : 0, when,
+  int n = std::snprintf(rest, sizeof rest, msg::kReportLine, loc ? loc->line : 0, loc ? loc->col : 0, when,
                         msg::kAssertion, msg::kSeverity[severity]);
   put(std::string_view(rest, static_cast<size_t>(n)));
   std::fwrite(msg, 1, len, stdout);
@@ -113,12 +113,14 @@ void print_info(std::string_view text) {
   put_line(text);
 }
 
+void print_error(std::FILE *stream, std::string_view text) {
+  std::fprintf(stream, "%s%s%.*s\n", g_program.c_str(), msg::kErrorTag, static_cast<int>(text.size()), text.data());
+}
+
 void set_fault_location(FaultLocation where) { g_where = where; }
 
 void fatal(std::string_view text, bool with_process) {
-  put(g_program);
-  put(msg::kErrorTag);
-  put_line(text);
+  print_error(stdout, text);
   if (g_phase == Phase::Elaboration) {
     put_line(msg::kElaborationFailed);
     finish(1);
@@ -133,10 +135,7 @@ void start_stats_clock() { g_start = std::chrono::steady_clock::now(); }
 
 void print_stats(const RunStats &s) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
-  std::fprintf(stderr,
-               "%s: stats: simulated %s in %.6f s wall; %llu process runs, %llu time steps, %llu cycles, "
-               "%zu signals, %zu processes; peak memory %ld KiB\n",
-               g_program.c_str(), format_time(s.simulated).c_str(), wall,
+  std::fprintf(stderr, msg::kStats, g_program.c_str(), format_time(s.simulated).c_str(), wall,
                static_cast<unsigned long long>(s.process_runs), static_cast<unsigned long long>(s.time_steps),
                static_cast<unsigned long long>(s.cycles), s.signals, s.processes, peak_memory_kib());
 }

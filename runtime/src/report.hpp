@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ void print_report(Time now, const __sim_location *loc, int severity, const char 
 
 // "prog:info: text"
 void print_info(std::string_view text);
+
+// "prog:error: text" on stream, in one write: every error line goes
+// through here.
+void print_error(std::FILE *stream, std::string_view text);
 
 // The lines that locate a fatal error of the simulation ("in process ...",
 // the time, the back-trace), none when no process is running.

@@ -204,7 +204,6 @@ struct Run : Backend {
 };
 
 Run *g_run = nullptr;  // the design running now
-bool g_guarded = false;  // it runs in the fuzzer's own process
 
 void Run::routine(void *record) { g_run->resume(static_cast<Record *>(record)->index); }
 
@@ -221,10 +220,13 @@ class StepLog : public sim::StepObserver {
   }
 };
 
-// Registered with the end of the program: an end that the model did not
-// foresee, in a run in the fuzzer's own process.
+bool g_guarded = false;  // the design running now runs in the fuzzer's own process
+
+// Registered with the end of the program (and so inherited by the children
+// forked later): an end that the model did not foresee, in a run in the
+// fuzzer's own process.
 bool unforeseen_end() {
-  if (!g_run || !g_guarded) return true;  // a child inherits the registration
+  if (!g_run || !g_guarded) return true;
   std::fflush(stdout);
   std::fprintf(stderr, "the kernel's run ended the program where the model foresaw no fatal error\ndesign:\n%s",
                dump(g_run->d).c_str());
@@ -251,6 +253,7 @@ void run_design(const Design &d, bool guarded) {
   static StepLog log;
   if (d.observed) sim::kernel().add_observer(&log);
   static bool guard_registered = false;
+  g_guarded = guarded;
   if (guarded && !guard_registered) {
     sim::at_exit(sim::ExitStep::Files, unforeseen_end);
     guard_registered = true;
@@ -258,7 +261,6 @@ void run_design(const Design &d, bool guarded) {
   sim::set_fault_location(sim::fault_location);
   Run run(d);
   g_run = &run;
-  g_guarded = guarded;
   sim::set_phase(sim::Phase::Elaboration);
   run.elaborate();
   sim::set_phase(sim::Phase::Simulation);

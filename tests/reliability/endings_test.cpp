@@ -244,7 +244,7 @@ TEST(Endings, EachEndingWithEachOutput) {
       {"elaboration error", "chatter", {"-gX=1"}, 1,
        {"chatter:error: cannot find in top entity generic 'X'", "error during elaboration"}, -1},
   };
-  if (access(VCD2FST, X_OK) != 0 || access(FST2VCD, X_OK) != 0) FAIL() << "vcd2fst and fst2vcd come with gtkwave";
+  ASSERT_TRUE(simtest::converters());
   for (const Case &c : cases) {
     for (Output out : kOutputs) {
       SCOPED_TRACE(std::string(c.ending) + ", standard output on a " + name(out));
@@ -263,7 +263,7 @@ TEST(Endings, EachEndingWithEachOutput) {
 // it, a line saying so, every file complete to that time, status 128 + the
 // signal's number.
 TEST(Endings, Interrupts) {
-  if (access(VCD2FST, X_OK) != 0 || access(FST2VCD, X_OK) != 0) FAIL() << "vcd2fst and fst2vcd come with gtkwave";
+  ASSERT_TRUE(simtest::converters());
   const std::pair<int, std::string> signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
   for (const auto &[sig, sig_name] : signals) {
     for (Output out : kOutputs) {

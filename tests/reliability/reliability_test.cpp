@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The benches built in this tree, from the build (they land one by one).
-std::vector<std::string> benches() {
-  std::vector<std::string> v;
-  std::istringstream in(BENCHES);
-  for (std::string b; std::getline(in, b, ',');) v.push_back(b);
-  return v;
-}
+const Lines kBenches = {"noughtrig", "unityrig", "shiftrig"};
 
 // Runs program with its standard output on /dev/full, where every write fails.
 simtest::RunResult run_into_full(const std::string &program, const Lines &args) {
@@ -71,7 +64,7 @@ TEST(LostOutput, EveryEndingFails) {
 }
 
 TEST(LostOutput, Benches) {
-  for (const std::string &bench : benches()) {
+  for (const std::string &bench : kBenches) {
     for (const Lines &args : {Lines{"--stop-time=1ms"}, Lines{"--help"}}) {
       SCOPED_TRACE(bench + " " + args[0]);
       EXPECT_EQ(simtest::run(simtest::bin(bench), args).status, 0);
@@ -117,7 +110,7 @@ TEST(CommandLine, BadOptionStopsBeforeElaboration) {
       {{"--stop-time=1ms", "--stop-delta=0"}, "invalid value '0' for --stop-delta: expected"},
       {{"--help", "--activity=lots"}, "invalid value 'lots' for --activity: expected"},
   };
-  Lines programs = benches();
+  Lines programs = kBenches;
   programs.insert(programs.begin(), "chatter");
   for (const std::string &program : programs) {
     for (const auto &[args, error] : cases) {

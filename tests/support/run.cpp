@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -25,12 +27,29 @@ static std::string slurp(const char *path) {
   return s.str();
 }
 
+::testing::AssertionResult runnable(const std::string &program) {
+  if (access(program.c_str(), X_OK) == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "cannot run '" << program << "': " << std::strerror(errno);
+}
+
+::testing::AssertionResult converters() {
+  for (const char *tool : {VCD2FST, FST2VCD})
+    if (::testing::AssertionResult ok = runnable(tool); !ok)
+      return ok << " (vcd2fst and fst2vcd come with gtkwave: scripts/install-deps.sh)";
+  return ::testing::AssertionSuccess();
+}
+
 RunResult run(const std::string &program, const std::vector<std::string> &args) {
+  RunResult r;
+  if (::testing::AssertionResult ok = runnable(program); !ok) {
+    ADD_FAILURE() << ok.message();
+    r.status = 127;
+    return r;
+  }
   char out_path[] = "/tmp/simtest-out-XXXXXX";
   char err_path[] = "/tmp/simtest-err-XXXXXX";
   int out_fd = mkstemp(out_path);
   int err_fd = mkstemp(err_path);
-  RunResult r;
   if (out_fd < 0 || err_fd < 0) return r;
   pid_t pid = fork();
   if (pid == 0) {

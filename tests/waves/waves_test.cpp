@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,7 @@ namespace {
 constexpr int64_t kNs = 1000000;
 constexpr int64_t kUs = 1000 * kNs;
 
-bool have_tools() {
-  bool ok = access(VCD2FST, X_OK) == 0 && access(FST2VCD, X_OK) == 0;
-  if (!ok) ADD_FAILURE() << "vcd2fst and fst2vcd are needed: install gtkwave (scripts/install-deps.sh)";
-  return ok;
-}
+const std::vector<std::string> kBenches = {"noughtrig", "unityrig", "shiftrig"};
 
 // fst2vcd fails on a file it cannot read, so this also validates the FST.
 Trace read_fst(const std::string &fst) {
@@ -103,20 +98,6 @@ struct Waves {
   std::string slurp_gz() { return run("/bin/sh", {"-c", "zcat '" + dir / "w.vcd.gz" + "'"}).out; }
 };
 
-std::vector<std::string> landed_benches() {
-  std::vector<std::string> names;
-  std::istringstream in(BENCHES);
-  for (std::string n; std::getline(in, n, ',');)
-    if (!n.empty()) names.push_back(n);
-  return names;
-}
-
-bool landed(const std::string &bench) {
-  for (const std::string &b : landed_benches())
-    if (b == bench) return true;
-  return false;
-}
-
 // ---- Command line ---------------------------------------------------------
 
 TEST(WaveOptions, HelpListsThem) {
@@ -142,7 +123,7 @@ TEST(WaveOptions, OwnWaveFormatIsRefusedBeforeElaboration) {
 // ---- The fixture's timeline -----------------------------------------------
 
 TEST(WaveFiles, FixtureTimeline) {
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("wavebench", {"--stop-time=101ns"});
   ASSERT_EQ(w.result.status, 0) << w.result.out << w.result.err;
   w.expect_readable();
@@ -194,7 +175,7 @@ TEST(WaveFiles, FixtureTimeline) {
 // ---- Every way a run ends leaves a complete file ---------------------------
 
 TEST(WaveFiles, CompleteWhateverEndsTheRun) {
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   struct Case {
     const char *what, *program;
     std::vector<std::string> args;
@@ -273,7 +254,7 @@ TEST(WaveFiles, WriteErrorsFailClearly) {
               std::string::npos)
         << r.err;
   }
-  const std::string program = landed("noughtrig") ? "noughtrig" : "wavebench";
+  const std::string program = "noughtrig";
   for (const char *option : {"--vcd=", "--vcdgz=", "--fst="}) {
     SCOPED_TRACE(option);
     std::string file = dir / "limited";
@@ -311,7 +292,7 @@ std::map<std::string, std::string> folder(const fs::path &dir) {
 }
 
 TEST(WaveFiles, LinksSharedPathsAndFailedStarts) {
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   struct Case {
     const char *what;
     std::vector<std::string> setup;    // shell commands run in the folder first
@@ -388,8 +369,7 @@ TEST(WaveFiles, LinksSharedPathsAndFailedStarts) {
 // ---- The benches ------------------------------------------------------------
 
 TEST(BenchWaves, NoughtrigTimeline) {
-  if (!landed("noughtrig")) GTEST_SKIP() << "noughtrig has not landed";
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("noughtrig", {"--stop-time=10200us"});
   ASSERT_EQ(w.result.status, 0) << w.result.err;
   w.expect_readable();
@@ -435,8 +415,7 @@ TEST(BenchWaves, NoughtrigTimeline) {
 }
 
 TEST(BenchWaves, ShiftrigSoutFollowsTheFrame) {
-  if (!landed("shiftrig")) GTEST_SKIP() << "shiftrig has not landed";
-  if (!have_tools()) return;
+  ASSERT_TRUE(simtest::converters());
   Waves w("shiftrig", {"--stop-time=2us"});
   ASSERT_EQ(w.result.status, 0) << w.result.err;
   w.expect_readable();
@@ -456,8 +435,8 @@ TEST(BenchWaves, ShiftrigSoutFollowsTheFrame) {
 }
 
 TEST(BenchWaves, EveryBenchRoundTrips) {
-  if (!have_tools()) return;
-  for (const std::string &bench : landed_benches()) {
+  ASSERT_TRUE(simtest::converters());
+  for (const std::string &bench : kBenches) {
     SCOPED_TRACE(bench);
     Waves w(bench, {"--stop-time=500us"});
     EXPECT_EQ(w.result.status, 0) << w.result.err;

@@ -31,9 +31,8 @@ uint32_t bits_for(uint32_t count) {
   return bits;
 }
 
-void print_error(const char *what, const std::string &path, const std::string &reason) {
-  std::fprintf(stderr, "%s%s%s'%s': %s\n", program_name().c_str(), msg::kErrorTag, what, path.c_str(),
-               reason.c_str());
+void file_error(const char *what, const std::string &path, const std::string &reason) {
+  print_error(stderr, std::string(what) + "'" + path + "': " + reason);
 }
 
 std::string utc_now() {
@@ -72,7 +71,7 @@ class Dump final : public StepObserver, private ScopeVisitor {
           f.format = f.fst ? open_fst(fd, f.target.path(), reason) : open_vcd(fd, f.target.path(), f.gzip, reason);
         }
         if (!f.format) {
-          print_error(msg::kWaveCannotOpen, f.target.path(), reason);
+          file_error(msg::kWaveCannotOpen, f.target.path(), reason);
           return false;
         }
       }
@@ -152,7 +151,7 @@ class Dump final : public StepObserver, private ScopeVisitor {
     for (File &f : files) {
       std::string reason;
       if (!f.format->close(now, reason)) {
-        print_error(msg::kWaveCannotWrite, f.format->path(), reason);
+        file_error(msg::kWaveCannotWrite, f.format->path(), reason);
         f.target.remove();
         ok = false;
       }
@@ -302,7 +301,7 @@ void open_files(const Options &options) {
     }
     if (ok && r.fst) ok = fst_temporaries_available(reason);
     if (!ok) {
-      print_error(msg::kWaveCannotOpen, r.path, reason);
+      file_error(msg::kWaveCannotOpen, r.path, reason);
       finish(1);  // closes the files opened so far, removes those it created
     }
   }

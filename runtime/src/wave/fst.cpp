@@ -6,6 +6,7 @@
 #include <map>
 
 #include "fstapi.h"
+#include "messages.hpp"
 #include "wave/format.hpp"
 #include "wave/fst_io.h"
 
@@ -138,7 +139,7 @@ class Fst final : public Format {
     ctx_ = nullptr;
     int err = sim_fst_io_error();
     if (!seek_failed && err == 0) return true;
-    error = err > 0 ? std::strerror(err) : "write error";
+    error = err > 0 ? std::strerror(err) : msg::kWaveWriteError;
     return false;
   }
 
@@ -194,7 +195,7 @@ std::unique_ptr<Format> open_fst(int fd, const std::string &path, std::string &e
 bool fst_temporaries_available(std::string &error) {
   FILE *probe = std::tmpfile();
   if (!probe) {
-    error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    error = std::string(msg::kWaveNoTemporary) + std::strerror(errno);
     return false;
   }
   std::fclose(probe);

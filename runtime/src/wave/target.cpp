@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "messages.hpp"
+
 namespace sim::wave {
 
 bool Target::open(const std::string &path, bool seekable, std::string &error) {
@@ -16,7 +18,7 @@ bool Target::open(const std::string &path, bool seekable, std::string &error) {
   struct stat st {};
   // Checked before opening too: opening a pipe for writing waits for a reader.
   if (seekable && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    error = msg::kWaveNotRegular;
     return false;
   }
   // Without O_TRUNC: the contents stay until truncate().
@@ -40,7 +42,7 @@ bool Target::open(const std::string &path, bool seekable, std::string &error) {
   ino_ = st.st_ino;
   regular_ = S_ISREG(st.st_mode);
   if (seekable && !regular_) {
-    error = "not a regular file";
+    error = msg::kWaveNotRegular;
     abandon();
     return false;
   }

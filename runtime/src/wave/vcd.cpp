@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "messages.hpp"
 #include "wave/format.hpp"
 
 namespace sim::wave {
@@ -71,7 +72,7 @@ class GzipSink final : public Sink {
     gz_ = nullptr;
     int rc = gzclose(gz);
     if (rc == Z_OK) return true;
-    if (error.empty()) error = rc == Z_ERRNO ? std::strerror(errno) : "compression failed";
+    if (error.empty()) error = rc == Z_ERRNO ? std::strerror(errno) : msg::kWaveCompressionFailed;
     return false;
   }
 
@@ -269,7 +270,7 @@ std::unique_ptr<Format> open_vcd(int fd, const std::string &path, bool gzip, std
   if (gzip) {
     gzFile gz = gzdopen(fd, "wb");
     if (!gz) {
-      error = "cannot start compression";
+      error = msg::kWaveNoCompression;
       ::close(fd);
       return nullptr;
     }

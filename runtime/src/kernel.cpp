@@ -222,8 +222,9 @@ void Kernel::wait_exit(Process *p) {
 
 // ---- The simulation cycle ----------------------------------------------------
 //
-// simulate(), at the end, is the cycle; its phases come before it, in the
-// order it runs them.
+// simulate(), at the end, is the cycle. Before it: Resumed, the processes
+// a cycle resumes, whose run() is the run phase; then the other phases in
+// the order the cycle runs them.
 
 // The processes the coming run phase resumes. An event on a signal that no
 // wait listens to, while nothing else is resumed, resumes exactly the

@@ -86,7 +86,7 @@ void __sim_rti_add_package(const __sim_rti_block *package) {
 
 void __sim_init_top_generics(void) {
   // The top units carry no generics, so any override names a missing one.
-  for (auto &g : kernel().options.generics) fatal(std::string(msg::kNoGeneric) + "'" + g.first + "'", false);
+  for (auto &g : kernel().options.generics) fatal(std::string(msg::kNoGeneric) + "'" + shown(g.first) + "'", false);
 }
 
 void __sim_signal_name_rti(const __sim_rti_object *s, const __sim_rti_block *, void *) {

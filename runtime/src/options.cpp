@@ -16,22 +16,6 @@ bool take_value(std::string_view arg, std::string_view name, std::string_view &v
   return true;
 }
 
-// Text from the command line as a message shows it: control characters
-// escaped, so that none of them reaches the terminal.
-std::string shown(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7f) out += c;
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\r') out += "\\r";
-    else out += {'\\', 'x', hex[u >> 4], hex[u & 15]};
-  }
-  return out;
-}
-
 std::string bad_value(std::string_view option, std::string_view value, std::string_view expected) {
   return msg::kInvalidValue + shown(value) + msg::kInvalidValueFor + std::string(option) +
          msg::kInvalidValueExpected + std::string(expected);
@@ -59,6 +43,20 @@ std::string not_an_option(std::string_view arg) {
 }
 
 }  // namespace
+
+std::string shown(std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) out += c;
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\r') out += "\\r";
+    else out += {'\\', 'x', hex[u >> 4], hex[u & 15]};
+  }
+  return out;
+}
 
 ParseResult parse_options(const std::vector<std::string_view> &args) {
   ParseResult r;

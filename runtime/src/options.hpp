@@ -40,4 +40,8 @@ ParseResult parse_options(const std::vector<std::string_view> &args);
 // The --help text, for the program named prog.
 std::string help_text(std::string_view prog);
 
+// Text from the command line as a message shows it: control characters
+// escaped, so that none of them reaches the terminal.
+std::string shown(std::string_view text);
+
 }  // namespace sim

@@ -243,6 +243,8 @@ TEST(Endings, EachEndingWithEachOutput) {
        101000000},
       {"elaboration error", "chatter", {"-gX=1"}, 1,
        {"chatter:error: cannot find in top entity generic 'X'", "error during elaboration"}, -1},
+      {"elaboration error naming a generic with control characters", "chatter", {"-gX\x1b[2J=1"}, 1,
+       {"chatter:error: cannot find in top entity generic 'X\\x1b[2J'", "error during elaboration"}, -1},
   };
   ASSERT_TRUE(simtest::converters());
   for (const Case &c : cases) {

@@ -330,6 +330,8 @@ TEST(WaveFiles, LinksSharedPathsAndFailedStarts) {
        open + "'DIR/./same': " + same + "--vcd=DIR/same", {{"same", "keep\n"}}},
       {"two links to one file", {"echo keep > t", "ln -s t a", "ln -s t b"}, {"--vcdgz=DIR/a", "--fst=DIR/b"}, 1,
        open + "'DIR/b': " + same + "--vcdgz=DIR/a", {{"t", "keep\n"}, {"a", "-> t"}, {"b", "-> t"}}},
+      {"control characters of a name are shown escaped", {}, {"--vcd=DIR/a\x1b[2J", "--fst=DIR/a\x1b[2J"}, 1,
+       open + "'DIR/a\\x1b[2J': " + same + "--vcd=DIR/a\\x1b[2J", {}},
       {"two names of one file", {"echo keep > t", "ln t h"}, {"--vcd=DIR/t", "--fst=DIR/h"}, 1,
        open + "'DIR/h': " + same + "--vcd=DIR/t", {{"t", "keep\n"}, {"h", "keep\n"}}},
       {"a full disk through a link", {"ln -s /dev/full f"}, {"--vcd=DIR/f"}, 1,

@@ -32,7 +32,7 @@ uint32_t bits_for(uint32_t count) {
 }
 
 void file_error(const char *what, const std::string &path, const std::string &reason) {
-  print_error(stderr, std::string(what) + "'" + path + "': " + reason);
+  print_error(stderr, std::string(what) + "'" + shown(path) + "': " + reason);
 }
 
 std::string utc_now() {
@@ -294,7 +294,7 @@ void open_files(const Options &options) {
       // Two writers on one file would each overwrite the other's output.
       for (const File &other : g_dump->files)
         if (ok && other.target.same_file(f.target)) {
-          reason = std::string(msg::kWaveSameFile) + other.option + other.target.path();
+          reason = std::string(msg::kWaveSameFile) + other.option + shown(other.target.path());
           ok = false;
         }
       g_dump->files.push_back(std::move(f));

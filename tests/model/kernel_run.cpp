@@ -203,7 +203,8 @@ struct Run : Backend {
   uint8_t logic_not(uint8_t v) override { return ieee__std_logic_1164__notO1(v); }
 };
 
-Run *g_run = nullptr;  // the design running now
+Run *g_run = nullptr;   // the design running now
+bool g_guarded = false;  // and it runs in the fuzzer's own process
 
 void Run::routine(void *record) { g_run->resume(static_cast<Record *>(record)->index); }
 
@@ -220,11 +221,9 @@ class StepLog : public sim::StepObserver {
   }
 };
 
-bool g_guarded = false;  // the design running now runs in the fuzzer's own process
-
-// Registered with the end of the program (and so inherited by the children
-// forked later): an end that the model did not foresee, in a run in the
-// fuzzer's own process.
+// Registered with the end of the program: an end that the model did not
+// foresee, in a run in the fuzzer's own process. A child forked after that
+// registration inherits it, and ends as its run does.
 bool unforeseen_end() {
   if (!g_run || !g_guarded) return true;
   std::fflush(stdout);
@@ -253,7 +252,6 @@ void run_design(const Design &d, bool guarded) {
   static StepLog log;
   if (d.observed) sim::kernel().add_observer(&log);
   static bool guard_registered = false;
-  g_guarded = guarded;
   if (guarded && !guard_registered) {
     sim::at_exit(sim::ExitStep::Files, unforeseen_end);
     guard_registered = true;
@@ -261,6 +259,7 @@ void run_design(const Design &d, bool guarded) {
   sim::set_fault_location(sim::fault_location);
   Run run(d);
   g_run = &run;
+  g_guarded = guarded;
   sim::set_phase(sim::Phase::Elaboration);
   run.elaborate();
   sim::set_phase(sim::Phase::Simulation);

@@ -141,12 +141,17 @@ const Fixture kFixtures[] = {
           {waiting({direct(1, SIM_0)}, {{{assign(1, lit(SIM_1))}, forever()}}),
            sensitized({1}, {ordinary(0)}, {inertial(0, lit(SIM_1), 0, 0), inertial(0, lit(SIM_0), 2, 2)})},
           1)},
+    {"a fatal error, after runs in this process", with({logic(SIM_0)}, {waiting({}, {{{}, wait_for(-1)}})})},
 };
 
+// Each in a child, then as the fuzzer runs them: one after another, in this
+// process where the model foresees no fatal error.
 TEST(Model, FixturesAgreeWithTheKernel) {
-  for (const Fixture &f : kFixtures) {
-    Verdict v = check(f.design);
-    EXPECT_TRUE(v.agree) << f.what << "\n" << v.detail;
+  for (bool in_process : {false, true}) {
+    for (const Fixture &f : kFixtures) {
+      Verdict v = check(f.design, in_process);
+      EXPECT_TRUE(v.agree) << f.what << (in_process ? " (in process)" : "") << "\n" << v.detail;
+    }
   }
 }
 

@@ -28,11 +28,14 @@ class TimeLimit {
   void set(Time t) { t_.store(t, std::memory_order_relaxed); }
   Time get() const { return t_.load(std::memory_order_relaxed); }
 
-  // t is no later than the limit, both read unsigned.
+  // t is no later than the limit, both read unsigned. The limit is read
+  // by the compare itself; volatile, so that the compiler never takes the
+  // result of an earlier compare for this one (a signal handler may have
+  // lowered the limit in between).
   bool admits(Time t) const {
 #if defined(__x86_64__) && defined(__GCC_ASM_FLAG_OUTPUTS__)
     bool admitted;
-    asm("cmpq %[limit], %[t]" : "=@ccbe"(admitted) : [t] "r"(t), [limit] "m"(t_));
+    asm volatile("cmpq %[limit], %[t]" : "=@ccbe"(admitted) : [t] "r"(t), [limit] "m"(t_));
     return admitted;
 #else
     return static_cast<uint64_t>(t) <= static_cast<uint64_t>(get());

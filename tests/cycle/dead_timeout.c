@@ -20,7 +20,7 @@ typedef struct work__dead_timeout__ARCH__tb__INSTANCE {
   p0_data p0;
 } instance;
 
-#include "fixture.h"
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__dead_timeout__RTI = {
     SIM_RTI_ENTITY, UNIT, 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};

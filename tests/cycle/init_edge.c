@@ -16,7 +16,7 @@ typedef struct work__init_edge__ARCH__tb__INSTANCE {
   uint8_t b_value;
 } instance;
 
-#include "fixture.h"
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__init_edge__RTI = {
     SIM_RTI_ENTITY, UNIT, 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};

@@ -25,7 +25,7 @@ typedef struct work__no_limit__ARCH__tb__INSTANCE {
   p1_data p1;
 } instance;
 
-#include "fixture.h"
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__no_limit__RTI = {
     SIM_RTI_ENTITY, UNIT, 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};

@@ -5,7 +5,6 @@
  * step has two delta cycles. Variants: LINES sets the number of warnings;
  * with BOUND_FAILURE_AT, P0 fails a bound check when it resumes after that
  * many warnings. */
-#include "ieee/packages.h"
 #include "sim/abi.h"
 
 #define SRC "chatter.vhdl"
@@ -33,24 +32,15 @@ typedef struct work__chatter__ARCH__tb__INSTANCE {
   p1_data p1;
 } instance;
 
-const char __sim_flag_string[] = "93iT-";
-
-const __sim_rti_block *__sim_top_RTIARRAY[2];
-
-const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__chatter__RTI = {
     SIM_RTI_ENTITY, "chatter", 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
 
 extern const __sim_rti_block work__chatter__ARCH__tb__RTI;
 
-#define SIGNAL(name, line)                                                               \
-  const __sim_rti_object work__chatter__ARCH__tb__##name##__RTI = {                      \
-      SIM_RTI_SIGNAL, #name, line, 10, &ieee__std_logic_1164__std_logic__RTI, SIM_MODE_NONE, 0, \
-      offsetof(instance, name), offsetof(instance, name##_value)}
-SIGNAL(a, 5);
-SIGNAL(b, 6);
-#undef SIGNAL
+const __sim_rti_object work__chatter__ARCH__tb__a__RTI = STD_LOGIC_RTI(a, 5);
+const __sim_rti_object work__chatter__ARCH__tb__b__RTI = STD_LOGIC_RTI(b, 6);
 
 const __sim_rti_process work__chatter__ARCH__tb__P0__RTI = {
     SIM_RTI_PROCESS, "P0", 8, 3, &work__chatter__ARCH__tb__RTI, offsetof(instance, p0)};
@@ -65,15 +55,6 @@ static const __sim_rti *const tb_children[] = {
 
 const __sim_rti_block work__chatter__ARCH__tb__RTI = {
     SIM_RTI_ARCHITECTURE, "tb", 4, 14, SRC, (const __sim_rti *)&work__chatter__RTI, 4, tb_children};
-
-static void report(const char *text, uint32_t len, int severity, int32_t line) {
-  const __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
-  const __sim_str msg = {text, &b};
-  const __sim_location loc = {SRC, line, 5};
-  __sim_assert_failed(&msg, severity, &loc);
-}
-
-#define REPORT(text, severity, line) report(text, sizeof text - 1, severity, line)
 
 void work__chatter__ARCH__tb__P0__PROC(void *record) {
   instance *r = record;
@@ -104,20 +85,11 @@ void work__chatter__ARCH__tb__P1__PROC(void *record) {
 }
 
 void __sim_ELABORATE(void) {
-  instance *r = __sim_malloc0(sizeof(instance));
-  r->head.rti = &work__chatter__ARCH__tb__RTI;
-  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__chatter__ARCH__tb__RTI, r);
-  __sim_rti_add_package(&std__standard__RTI);
-  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
-  __sim_init_top_generics();
+  instance *r = elaborate_top(&work__chatter__ARCH__tb__RTI);
   REPORT("elaborated", SIM_NOTE, 3);
 
-  __sim_signal_name_rti(&work__chatter__ARCH__tb__a__RTI, &work__chatter__ARCH__tb__RTI, r);
-  r->a_value = SIM_0;
-  r->a = __sim_create_signal_e8(&r->a_value, ieee__std_logic_1164__resolved_RESOLV, NULL);
-  __sim_signal_name_rti(&work__chatter__ARCH__tb__b__RTI, &work__chatter__ARCH__tb__RTI, r);
-  r->b_value = SIM_0;
-  r->b = __sim_create_signal_e8(&r->b_value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+  r->a = declare(r, &work__chatter__ARCH__tb__a__RTI, &work__chatter__ARCH__tb__RTI, &r->a_value, SIM_0);
+  r->b = declare(r, &work__chatter__ARCH__tb__b__RTI, &work__chatter__ARCH__tb__RTI, &r->b_value, SIM_0);
 
   __sim_process_register(r, work__chatter__ARCH__tb__P0__PROC, &work__chatter__ARCH__tb__P0__RTI, &r->p0);
   r->p0.drv_a = r->a_value;

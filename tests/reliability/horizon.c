@@ -5,7 +5,6 @@
  *   HORIZON_WAIT     wait for d;
  *   HORIZON_TIMEOUT  wait on s for d (s never changes);
  *   HORIZON_ASSIGN   s <= not s after d; wait on s; */
-#include "ieee/packages.h"
 #include "sim/abi.h"
 
 #define HORIZON_WAIT 1
@@ -27,20 +26,14 @@ typedef struct work__horizon__ARCH__tb__INSTANCE {
   p0_data p0;
 } instance;
 
-const char __sim_flag_string[] = "93iT-";
-
-const __sim_rti_block *__sim_top_RTIARRAY[2];
-
-const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__horizon__RTI = {
     SIM_RTI_ENTITY, "horizon", 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
 
 extern const __sim_rti_block work__horizon__ARCH__tb__RTI;
 
-const __sim_rti_object work__horizon__ARCH__tb__s__RTI = {
-    SIM_RTI_SIGNAL, "s", 5, 10, &ieee__std_logic_1164__std_logic__RTI, SIM_MODE_NONE, 0,
-    offsetof(instance, s), offsetof(instance, s_value)};
+const __sim_rti_object work__horizon__ARCH__tb__s__RTI = STD_LOGIC_RTI(s, 5);
 const __sim_rti_process work__horizon__ARCH__tb__P0__RTI = {
     SIM_RTI_PROCESS, "P0", 7, 3, &work__horizon__ARCH__tb__RTI, offsetof(instance, p0)};
 
@@ -50,15 +43,6 @@ static const __sim_rti *const tb_children[] = {
 
 const __sim_rti_block work__horizon__ARCH__tb__RTI = {
     SIM_RTI_ARCHITECTURE, "tb", 4, 14, SRC, (const __sim_rti *)&work__horizon__RTI, 2, tb_children};
-
-static void note(const char *text, uint32_t len, int32_t line) {
-  const __sim_bounds b = {1, (int32_t)len, SIM_DIR_TO, len};
-  const __sim_str msg = {text, &b};
-  const __sim_location loc = {SRC, line, 5};
-  __sim_assert_failed(&msg, SIM_NOTE, &loc);
-}
-
-#define NOTE(text, line) note(text, sizeof text - 1, line)
 
 /* Schedules the step's action d from now; returns having suspended. */
 static void schedule(instance *r, __sim_time d, int32_t line) {
@@ -108,16 +92,9 @@ at_the_largest_time:
 }
 
 void __sim_ELABORATE(void) {
-  instance *r = __sim_malloc0(sizeof(instance));
-  r->head.rti = &work__horizon__ARCH__tb__RTI;
-  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__horizon__ARCH__tb__RTI, r);
-  __sim_rti_add_package(&std__standard__RTI);
-  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
-  __sim_init_top_generics();
+  instance *r = elaborate_top(&work__horizon__ARCH__tb__RTI);
 
-  __sim_signal_name_rti(&work__horizon__ARCH__tb__s__RTI, &work__horizon__ARCH__tb__RTI, r);
-  r->s_value = SIM_0;
-  r->s = __sim_create_signal_e8(&r->s_value, ieee__std_logic_1164__resolved_RESOLV, NULL);
+  r->s = declare(r, &work__horizon__ARCH__tb__s__RTI, &work__horizon__ARCH__tb__RTI, &r->s_value, SIM_0);
 
   __sim_process_register(r, work__horizon__ARCH__tb__P0__PROC, &work__horizon__ARCH__tb__P0__RTI, &r->p0);
 #if HORIZON_STEP == HORIZON_ASSIGN

@@ -12,7 +12,6 @@
  *
  * With WAVEBENCH_FATAL, P1 then fails a bound check at 90 ns, in the same
  * time step. */
-#include "ieee/packages.h"
 #include "sim/abi.h"
 
 #define SRC "wavebench.vhdl"
@@ -44,11 +43,7 @@ typedef struct work__wavebench__ARCH__tb__INSTANCE {
   p1_data p1;
 } instance;
 
-const char __sim_flag_string[] = "93iT-";
-
-const __sim_rti_block *__sim_top_RTIARRAY[2];
-
-const __sim_rti_library work__RTI = {SIM_RTI_LIBRARY, "work"};
+#include "../support/fixture_bench.h"
 
 const __sim_rti_block work__wavebench__RTI = {
     SIM_RTI_ENTITY, "wavebench", 1, 8, SRC, (const __sim_rti *)&work__RTI, 0, NULL};
@@ -158,23 +153,10 @@ report:
   p->state = 4;
 }
 
-static void declare_e8(const __sim_rti_object *rti, void *record, __sim_signal **sig, uint8_t *value,
-                       uint8_t init, int resolved) {
-  __sim_signal_name_rti(rti, &work__wavebench__ARCH__tb__RTI, record);
-  *value = init;
-  *sig = __sim_create_signal_e8(value, resolved ? ieee__std_logic_1164__resolved_RESOLV : NULL, NULL);
-}
-
 void __sim_ELABORATE(void) {
-  instance *r = __sim_malloc0(sizeof(instance));
-  __sim_rti_add_top(2, __sim_top_RTIARRAY, &work__wavebench__ARCH__tb__RTI, r);
-  __sim_rti_add_package(&std__standard__RTI);
-  if (ieee__std_logic_1164__ELABORATED != 1) ieee__std_logic_1164__ELAB_BODY();
-  __sim_init_top_generics();
-
-  r->head.rti = &work__wavebench__ARCH__tb__RTI;
-  declare_e8(&work__wavebench__ARCH__tb__clk__RTI, r, &r->clk, &r->clk_value, SIM_0, 1);
-  declare_e8(&work__wavebench__ARCH__tb__nine__RTI, r, &r->nine, &r->nine_value, SIM_U, 1);
+  instance *r = elaborate_top(&work__wavebench__ARCH__tb__RTI);
+  r->clk = declare(r, &work__wavebench__ARCH__tb__clk__RTI, &work__wavebench__ARCH__tb__RTI, &r->clk_value, SIM_0);
+  r->nine = declare(r, &work__wavebench__ARCH__tb__nine__RTI, &work__wavebench__ARCH__tb__RTI, &r->nine_value, SIM_U);
   __sim_signal_name_rti(&work__wavebench__ARCH__tb__word__RTI, &work__wavebench__ARCH__tb__RTI, r);
   for (int i = 0; i < 4; i++) {
     r->word_value[i] = SIM_U;
@@ -183,9 +165,11 @@ void __sim_ELABORATE(void) {
   __sim_signal_name_rti(&work__wavebench__ARCH__tb__level__RTI, &work__wavebench__ARCH__tb__RTI, r);
   r->level_value = 0;
   r->level = __sim_create_signal_i32(&r->level_value, NULL, NULL);
-  declare_e8(&work__wavebench__ARCH__tb__phase__RTI, r, &r->phase, &r->phase_value, 0, 0);
-  declare_e8(&work__wavebench__ARCH__tb__blip__RTI, r, &r->blip, &r->blip_value, SIM_0, 1);
-  declare_e8(&work__wavebench__ARCH__tb__done__RTI, r, &r->done, &r->done_value, SIM_0, 1);
+  __sim_signal_name_rti(&work__wavebench__ARCH__tb__phase__RTI, &work__wavebench__ARCH__tb__RTI, r);
+  r->phase_value = 0;
+  r->phase = __sim_create_signal_e8(&r->phase_value, NULL, NULL);
+  r->blip = declare(r, &work__wavebench__ARCH__tb__blip__RTI, &work__wavebench__ARCH__tb__RTI, &r->blip_value, SIM_0);
+  r->done = declare(r, &work__wavebench__ARCH__tb__done__RTI, &work__wavebench__ARCH__tb__RTI, &r->done_value, SIM_0);
 
   __sim_sensitized_process_register(r, work__wavebench__ARCH__tb__P0__PROC, &work__wavebench__ARCH__tb__P0__RTI,
                                     &r->p1);
